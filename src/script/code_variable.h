@@ -1,0 +1,20 @@
+// The table of variable names: user variable names get ids from 100000 on, in the
+// order they are first met; built-in variable names keep their table index.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+// Id of a user variable name, registering the name when it is new.
+std::int32_t user_variable_id(std::string_view name);
+// The built-in variable's id when the name is one (exact match), else user_variable_id.
+std::int32_t variable_id(std::string_view name);
+// Name of an id, or "<unknown built-in variable>" / "<unknown variable>".
+std::string variable_name(std::int32_t id);
+// Number of user variable names registered so far.
+std::int32_t variable_name_count();
+
+}  // namespace vx

@@ -1,0 +1,72 @@
+#include "script/value.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace vx {
+
+RString::Block* RString::allocate(std::size_t size) {
+  if (size > 0xFFFFFFF0u) throw std::bad_alloc();
+  auto* block = static_cast<Block*>(std::malloc(offsetof(Block, data) + size + 1));
+  if (!block) throw std::bad_alloc();
+  block->refs = 1;
+  block->size = static_cast<std::uint32_t>(size);
+  block->data[size] = '\0';
+  return block;
+}
+
+void RString::free_block(Block* block) { std::free(block); }
+
+RString::RString(std::string_view text) {
+  if (text.empty()) return;
+  block_ = allocate(text.size());
+  std::memcpy(block_->data, text.data(), text.size());
+}
+
+RString& RString::operator=(const RString& other) {
+  Block* block = other.block_;
+  if (block) ++block->refs;  // first, so self-assignment is safe
+  release();
+  block_ = block;
+  return *this;
+}
+
+RString& RString::operator=(RString&& other) noexcept {
+  if (this != &other) {
+    release();
+    block_ = other.block_;
+    other.block_ = nullptr;
+  }
+  return *this;
+}
+
+RString RString::concat(std::string_view a, std::string_view b) {
+  RString out;
+  if (a.size() + b.size() == 0) return out;
+  out.block_ = allocate(a.size() + b.size());
+  if (!a.empty()) std::memcpy(out.block_->data, a.data(), a.size());
+  if (!b.empty()) std::memcpy(out.block_->data + a.size(), b.data(), b.size());
+  return out;
+}
+
+RString RString::repeat(std::string_view text, std::int64_t count) {
+  RString out;
+  if (count <= 0 || text.empty()) return out;
+  if (static_cast<std::uint64_t>(count) > 0xFFFFFFF0u / text.size()) throw std::bad_alloc();
+  std::size_t total = text.size() * static_cast<std::size_t>(count);
+  out.block_ = allocate(total);
+  for (std::size_t at = 0; at < total; at += text.size()) std::memcpy(out.block_->data + at, text.data(), text.size());
+  return out;
+}
+
+std::int64_t round_int64(double value) {
+  // Out of range and NaN: the pattern the conversion instruction gives, without
+  // relying on the undefined behaviour of a C++ cast.
+  if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0)) return INT64_MIN;
+  return std::llrint(value);
+}
+
+}  // namespace vx

@@ -1,0 +1,62 @@
+// Variables and variable lists: the storage behind instance, global and local
+// variables. A variable has a plain value (also cell 0) and a two-dimensional array
+// whose rows grow only as far as the highest cell written.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "script/value.h"
+
+namespace vx {
+
+class CStream;
+class CWriteStream;
+
+// Built-in variables have ids below this; user variables are 100000 + name index.
+constexpr std::int32_t kFirstUserVariable = 100000;
+// Reads and writes treat ids from here on as user variables.
+constexpr std::int32_t kUserVariableThreshold = 10000;
+// a[i, j] is cell i * kArrayRowLength + j.
+constexpr std::int32_t kArrayRowLength = 32000;
+
+struct RVariable {
+  std::int32_t id = 0;
+  RValue value;
+  std::vector<std::vector<RValue>> array;
+};
+
+class CVariableList {
+ public:
+  // Writes value at index (0 = the plain value); creates the variable and the
+  // missing cells (as 0) on the way.
+  void set(std::int32_t id, std::int32_t index, const RValue& value);
+  // Copies the value at index into out. A miss gives real 0 and true when the
+  // uninitialized_zero setting is on, else false with out unchanged.
+  bool get(std::int32_t id, std::int32_t index, RValue& out) const;
+  // Creates the variable with value 0 if it does not exist.
+  void ensure(std::int32_t id);
+  void clear() { items_.clear(); }
+  // Deep copy of other.
+  void assign(const CVariableList& other) { items_ = other.items_; }
+
+  // Saved form: 440, count, then each variable with its rows of cells.
+  void write(CWriteStream& out) const;
+  // Clears, then reads the saved form; a wrong marker leaves the list empty.
+  void read(CStream& in);
+
+  std::int32_t count() const { return static_cast<std::int32_t>(items_.size()); }
+  const RVariable& item(std::int32_t i) const { return items_[i]; }
+  // The variable with id, or null; the last one added is found first.
+  RVariable* find(std::int32_t id) {
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+      if (it->id == id) return &*it;
+    return nullptr;
+  }
+  const RVariable* find(std::int32_t id) const { return const_cast<CVariableList*>(this)->find(id); }
+
+ private:
+  std::vector<RVariable> items_;
+};
+
+}  // namespace vx

@@ -1,0 +1,29 @@
+// Global variables of the running game and the globalvar declarations (the
+// Variable_Main module; named apart because *_main.cpp files are entry points).
+#pragma once
+
+#include <cstdint>
+
+#include "script/variable_class.h"
+
+namespace vx {
+
+// The game setting "uninitialized_zero": reading a missing variable gives 0.
+// Set from the game settings when they are read.
+extern bool uninitialized_zero;
+
+// Empties the global list and the globalvar flags (10000 false entries);
+// called at start-up and at every start of the game.
+void init_globals();
+CVariableList& global_variables();
+void global_set(std::int32_t id, std::int32_t index, const RValue& value);
+bool global_get(std::int32_t id, std::int32_t index, RValue& out);
+// Marks id as declared with globalvar and makes sure it exists (value 0).
+void declare_globalvar(std::int32_t id);
+bool is_globalvar(std::int32_t id);
+
+// Saved form: 700, the global list, the flag count and the flags.
+void globals_write(CWriteStream& out);
+void globals_read(CStream& in);
+
+}  // namespace vx
