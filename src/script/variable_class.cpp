@@ -1,7 +1,7 @@
 #include "script/variable_class.h"
 
 #include "runner/support_stream.h"
-#include "script/variable_global.h"
+#include "script/variable_main.h"
 
 namespace vx {
 

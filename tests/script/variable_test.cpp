@@ -3,7 +3,7 @@
 #include "runner/support_stream.h"
 #include "script/code_variable.h"
 #include "script/variable_class.h"
-#include "script/variable_global.h"
+#include "script/variable_main.h"
 
 namespace vx {
 namespace {

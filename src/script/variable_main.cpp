@@ -1,4 +1,4 @@
-#include "script/variable_global.h"
+#include "script/variable_main.h"
 
 #include <vector>
 

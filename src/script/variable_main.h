@@ -1,5 +1,4 @@
-// Global variables of the running game and the globalvar declarations (the
-// Variable_Main module; named apart because *_main.cpp files are entry points).
+// Global variables of the running game and the globalvar declarations.
 #pragma once
 
 #include <cstdint>
