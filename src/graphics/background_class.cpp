@@ -1,0 +1,70 @@
+#include "graphics/background_class.h"
+
+#include <filesystem>
+
+#include "graphics/bitmap32_gradient.h"
+#include "graphics/bitmap32_prepare.h"
+#include "graphics/image_write.h"
+
+namespace vx {
+
+bool CBackground::load_picture_file(const std::string& path, bool remove_back, bool smooth) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return false;
+  TBitmap32 loaded;
+  if (!loaded.load_picture_file(path)) return false;
+  prepare_image(loaded, remove_back, smooth);
+  image = std::move(loaded);
+  return true;
+}
+
+void CBackground::create_colour(int w, int h, std::int32_t colour) {
+  image.clear();
+  image.fill(w, h, colour);
+}
+
+void CBackground::create_gradient(int w, int h, std::int32_t colour1, std::int32_t colour2, int kind) {
+  image = make_gradient(w, h, colour1, colour2, kind);
+}
+
+void CBackground::set_alpha_from(const CBackground& other) { vx::set_alpha_from(image, other.image); }
+
+bool read_background_record(CStream& in, CBackground& background) {
+  background = CBackground();
+  if (in.read_int() != kBackgroundRecordVersion) return false;
+  return read_image_record(in, background.image);
+}
+
+void write_background_record(CWriteStream& out, const CBackground& background) {
+  out.write_int(kBackgroundRecordVersion);
+  write_image_record(out, background.image);
+}
+
+bool read_background_file(const std::string& path, CBackground& background) {
+  auto block = read_resource_file(path);
+  if (!block) return false;
+  CStream& in = *block;
+  try {
+    if (in.read_int() != kBackgroundRecordVersion) return false;
+    in.read_bool();  // tile set, then its width, height, offsets and separations
+    in.skip(6 * 4);
+    TBitmap32 image;
+    if (!read_image_record(in, image)) return false;
+    fill_transparent_colours(image);
+    background.image = std::move(image);
+    return true;
+  } catch (const StreamError&) {
+    return false;  // a truncated or corrupt file is an unreadable file
+  }
+}
+
+bool write_background_file(const std::string& path, const CBackground& background) {
+  CWriteStream inner;
+  inner.write_int(kBackgroundRecordVersion);
+  inner.write_bool(false);
+  for (int i = 0; i < 6; ++i) inner.write_int(0);
+  write_image_record(inner, background.image);
+  return write_resource_file(path, inner);
+}
+
+}  // namespace vx

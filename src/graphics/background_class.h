@@ -1,0 +1,47 @@
+// CBackground: a background resource (one image and its texture), its stored record,
+// the tool's background file and the background list.
+#pragma once
+
+#include <string>
+
+#include "graphics/bitmap32.h"
+#include "graphics/resource_list.h"
+#include "runner/support_stream.h"
+
+namespace vx {
+
+class CBackground {
+ public:
+  TBitmap32 image;   // empty when the background has no image
+  int texture = -1;  // -1 when there is none
+
+  int width() const { return image.width; }
+  int height() const { return image.height; }
+
+  void clear() { image.clear(); }
+  // A picture file prepared as sprite images are; false when missing or unreadable
+  // (the background is then unchanged).
+  bool load_picture_file(const std::string& path, bool remove_back, bool smooth);
+  void create_colour(int w, int h, std::int32_t colour);
+  void create_gradient(int w, int h, std::int32_t colour1, std::int32_t colour2, int kind);
+  // alpha x (red + green + blue) div 765 of the other's pixel, over the common area.
+  void set_alpha_from(const CBackground& other);
+
+  // The image only (textures are the device's).
+  bool operator==(const CBackground& other) const { return image == other.image; }
+};
+
+using CBackgroundList = CResourceList<CBackground>;
+
+// The stored background record of the game file (everything after the name): version
+// 710, then the image record. False on a wrong version; truncation raises StreamError.
+bool read_background_record(CStream& in, CBackground& background);
+void write_background_record(CWriteStream& out, const CBackground& background);
+
+constexpr std::int32_t kBackgroundRecordVersion = 710;
+
+// The tool's background file (".vxrbck"). Its tile-set fields are read and ignored.
+bool read_background_file(const std::string& path, CBackground& background);
+bool write_background_file(const std::string& path, const CBackground& background);
+
+}  // namespace vx
