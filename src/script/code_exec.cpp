@@ -1,0 +1,569 @@
+#include "script/code_exec.h"
+
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "script/code_error.h"
+#include "script/code_operator.h"
+#include "script/code_variable.h"
+#include "script/script_host.h"
+#include "script/script_stress.h"
+#include "script/variable_main.h"
+
+namespace vx {
+
+std::int64_t script_step_budget = -1;
+
+namespace {
+
+struct RExecContext {
+  CInstance* self;
+  CInstance* other;
+  CVariableList* self_variables;  // self's list, looked up once per change of self
+  std::unique_ptr<CVariableList> locals;
+  const CCode* code;
+};
+
+int run_depth = 0;
+std::uintptr_t run_stack_base = 0;
+
+const RScriptHost& host() { return script_host(); }
+
+bool fail(RExecContext& c, std::int32_t position, std::string_view message) {
+  code_error(*c.code, position, message);
+  return false;
+}
+
+int fail_code(RExecContext& c, std::int32_t position, std::string_view message) {
+  code_error(*c.code, position, message);
+  return kExecError;
+}
+
+// One more unit of work under the test-only step budget.
+bool step(RExecContext& c, std::int32_t position) {
+  if (script_step_budget < 0) return true;
+  if (script_step_budget == 0) return fail(c, position, kStepBudgetMessage);
+  --script_step_budget;
+  return true;
+}
+
+bool usable(CInstance* instance) { return instance && !host().instance_marked(instance); }
+
+CVariableList* variables_of(RExecContext& c, CInstance* instance) {
+  return instance == c.self ? c.self_variables : host().instance_variables(instance);
+}
+
+CInstance* first_in_room() {
+  const RScriptHost& h = host();
+  std::int32_t count = h.instance_count();
+  for (std::int32_t i = 0; i < count; ++i)
+    if (CInstance* instance = h.instance_at(i); usable(instance)) return instance;
+  return nullptr;
+}
+
+CInstance* first_of_object(std::int32_t object) {
+  const RScriptHost& h = host();
+  std::int32_t count = h.object_instance_count(object);
+  for (std::int32_t i = 0; i < count; ++i)
+    if (CInstance* instance = h.object_instance_at(object, i); usable(instance)) return instance;
+  return nullptr;
+}
+
+// The list that holds a user variable without any instance search, or null.
+CVariableList* direct_list(RExecContext& c, std::int32_t instance, std::int32_t id) {
+  switch (instance) {
+    case kInstanceSelf: return c.self_variables;
+    case kInstanceUnqualified: return is_globalvar(id) ? &global_variables() : c.self_variables;
+    case kInstanceLocal: return c.locals.get();
+    case kInstanceGlobal: return &global_variables();
+    default: return nullptr;
+  }
+}
+
+// ---- reading and writing variables ----
+
+bool read_from(RExecContext& c, CInstance* instance, std::int32_t id, std::int32_t index, RValue& out) {
+  if (id < kUserVariableThreshold) {
+    host().get_builtin_variable(instance, id, index, out);
+    return true;
+  }
+  CVariableList* list = variables_of(c, instance);
+  return list && list->get(id, index, out);
+}
+
+// Finds the value; false is a miss.
+bool lookup(RExecContext& c, std::int32_t id, std::int32_t instance, std::int32_t index, RValue& out) {
+  switch (instance) {
+    case kInstanceLocal: return c.locals && c.locals->get(id, index, out);
+    case kInstanceUnqualified:
+      if (is_globalvar(id)) return global_variables().get(id, index, out);
+      return read_from(c, c.self, id, index, out);
+    case kInstanceSelf: return read_from(c, c.self, id, index, out);
+    case kInstanceGlobal: return global_variables().get(id, index, out);
+    case kInstanceOther: return read_from(c, c.other, id, index, out);
+    case kInstanceAll: {
+      CInstance* first = first_in_room();
+      return first && read_from(c, first, id, index, out);
+    }
+    default:
+      if (instance >= kFirstInstanceId) {
+        CInstance* target = host().find_instance(instance);
+        return usable(target) && read_from(c, target, id, index, out);
+      }
+      if (instance >= 0) {
+        CInstance* first = first_of_object(instance);
+        return first && read_from(c, first, id, index, out);
+      }
+      return false;
+  }
+}
+
+bool read_variable(RExecContext& c, const RToken& node, std::int32_t instance, std::int32_t index, RValue& out) {
+  if (lookup(c, node.id, instance, index, out)) return true;
+  if (uninitialized_zero) {
+    out.set_real(0);
+    return true;
+  }
+  std::string message = "Unknown variable " + variable_name(node.id);
+  if (index != 0) message += " or array index out of bounds";
+  return fail(c, node.position, message);
+}
+
+bool write_into(RExecContext& c, CInstance* instance, std::int32_t id, std::int32_t index, const RValue& value) {
+  if (id < kUserVariableThreshold) return host().set_builtin_variable(instance, id, index, value);
+  CVariableList* list = variables_of(c, instance);
+  if (!list) return false;
+  list->set(id, index, value);
+  return true;
+}
+
+bool write_all(RExecContext& c, std::int32_t count, CInstance* (*at)(std::int32_t, std::int32_t),
+               std::int32_t object, std::int32_t id, std::int32_t index, const RValue& value) {
+  bool ok = true;
+  for (std::int32_t i = 0; i < count; ++i)
+    if (CInstance* instance = at(object, i); usable(instance)) ok = write_into(c, instance, id, index, value) && ok;
+  return ok;
+}
+
+CInstance* room_instance_at(std::int32_t, std::int32_t position) { return host().instance_at(position); }
+
+bool store(RExecContext& c, std::int32_t id, std::int32_t instance, std::int32_t index, const RValue& value) {
+  switch (instance) {
+    case kInstanceLocal:
+      if (!c.locals) c.locals = std::make_unique<CVariableList>();
+      c.locals->set(id, index, value);
+      return true;
+    case kInstanceUnqualified:
+      if (is_globalvar(id)) {
+        global_variables().set(id, index, value);
+        return true;
+      }
+      return write_into(c, c.self, id, index, value);
+    case kInstanceSelf: return write_into(c, c.self, id, index, value);
+    case kInstanceGlobal: global_variables().set(id, index, value); return true;
+    case kInstanceNoone: return false;
+    case kInstanceAll: return write_all(c, host().instance_count(), room_instance_at, 0, id, index, value);
+    case kInstanceOther: return write_into(c, c.other, id, index, value);
+    default:
+      if (instance >= kFirstInstanceId) {
+        CInstance* target = host().find_instance(instance);
+        return !usable(target) || write_into(c, target, id, index, value);
+      }
+      if (instance >= 0)
+        return write_all(c, host().object_instance_count(instance), host().object_instance_at, instance, id, index,
+                         value);
+      return false;
+  }
+}
+
+// ---- expressions ----
+
+bool eval(RExecContext& c, const RToken& node, RValue& out);
+
+// A variable node's instance and combined array index.
+bool address(RExecContext& c, const RToken& node, std::int32_t& instance, std::int32_t& index) {
+  if (node.kind == kTkSimpleVariable) {
+    instance = node.instance;
+    index = 0;
+    return true;
+  }
+  RValue value;
+  if (!eval(c, node.children[0], value)) return false;
+  if (!value.is_real()) return fail(c, node.children[0].position, "Wrong type of variable index");
+  instance = round_int32(value.real);
+  index = 0;
+  for (std::size_t i = 1; i < node.children.size(); ++i) {
+    const RToken& child = node.children[i];
+    if (!eval(c, child, value)) return false;
+    if (!value.is_real()) return fail(c, child.position, "Wrong type of array index");
+    std::int32_t n = round_int32(value.real);
+    if (n < 0) return fail(c, child.position, "Negative array index");
+    if (n >= kArrayRowLength) return fail(c, child.position, "Array index >= 32000");
+    index = index * kArrayRowLength + n;
+  }
+  return true;
+}
+
+bool read_simple(RExecContext& c, const RToken& node, RValue& out) {
+  if (node.id >= kUserVariableThreshold)
+    if (CVariableList* list = direct_list(c, node.instance, node.id))
+      if (const RVariable* variable = list->find(node.id)) {
+        out = variable->value;
+        return true;
+      }
+  return read_variable(c, node, node.instance, 0, out);
+}
+
+bool call(RExecContext& c, const RToken& node, RValue& destination) {
+  RValue args[kMaxArguments];
+  int argc = static_cast<int>(node.children.size());
+  for (int i = 0; i < argc; ++i)
+    if (!eval(c, node.children[i], args[i])) return false;
+  const RScriptHost& h = host();
+  if (node.id >= kFirstExtensionFunction)
+    return h.call_extension(node.id - kFirstExtensionFunction, c.self, c.other, argc, args, destination);
+  if (node.id >= kFirstScriptFunction)
+    return h.call_script(node.id - kFirstScriptFunction, c.self, c.other, argc, args, destination);
+  RValue result;
+  h.call_builtin(node.id, c.self, c.other, argc, args, result);
+  destination = std::move(result);
+  return true;
+}
+
+bool eval(RExecContext& c, const RToken& node, RValue& out) {
+  switch (node.kind) {
+    case kTkConstant:
+      out = node.value;
+      return true;
+    case kTkSimpleVariable:
+      return read_simple(c, node, out);
+    case kTkVariable: {
+      std::int32_t instance, index;
+      return address(c, node, instance, index) && read_variable(c, node, instance, index, out);
+    }
+    case kTkFunction:
+      return call(c, node, out);
+    case kNodeUnary: {
+      const RToken& operand = node.children[0];
+      if (!eval(c, operand, out)) return false;
+      if (const char* message = apply_unary(node.id, out)) return fail(c, operand.position, message);
+      return true;
+    }
+    case kNodeBinary: {
+      // Both operands always: && and || do not short-circuit.
+      const RToken& right = node.children[1];
+      if (!eval(c, node.children[0], out)) return false;
+      const char* message;
+      if (right.kind == kTkConstant) {
+        message = apply_binary(node.id, out, right.value);
+      } else {
+        RValue value;
+        if (!eval(c, right, value)) return false;
+        message = apply_binary(node.id, out, value);
+      }
+      if (message) return fail(c, right.position, message);
+      return true;
+    }
+    default:
+      return fail(c, node.position, "(Sub-)expression expected.");
+  }
+}
+
+// ---- statements ----
+
+int exec(RExecContext& c, const RToken& node, RValue& result);
+
+std::int32_t compound_operator(std::int32_t assign) {
+  switch (assign) {
+    case kTkAddAssign: return kTkPlus;
+    case kTkSubAssign: return kTkMinus;
+    case kTkMulAssign: return kTkTimes;
+    case kTkDivAssign: return kTkDivide;
+    case kTkOrAssign: return kTkBitOr;
+    case kTkAndAssign: return kTkBitAnd;
+    default: return kTkBitXor;  // kTkXorAssign
+  }
+}
+
+int assignment(RExecContext& c, const RToken& node) {
+  const RToken& target = node.children[0];
+  const RToken& source = node.children[1];
+  std::int32_t instance, index;
+  if (!address(c, target, instance, index)) return kExecError;
+  RValue value;
+  if (!eval(c, source, value)) return kExecError;
+  const bool compound = node.id != kTkAssign;
+
+  // A user variable that already exists in a list reached without a search is
+  // updated in place (found only now: evaluating the source may add variables).
+  if (index == 0 && target.id >= kUserVariableThreshold)
+    if (CVariableList* list = direct_list(c, instance, target.id))
+      if (RVariable* variable = list->find(target.id)) {
+        if (!compound) {
+          variable->value = std::move(value);
+          return kExecDone;
+        }
+        if (const char* message = apply_binary(compound_operator(node.id), variable->value, value))
+          return fail_code(c, source.position, message);
+        return kExecDone;
+      }
+
+  if (compound) {
+    RValue current;
+    if (!read_variable(c, target, instance, index, current)) return kExecError;
+    if (const char* message = apply_binary(compound_operator(node.id), current, value))
+      return fail_code(c, source.position, message);
+    value = std::move(current);
+  }
+  if (!store(c, target.id, instance, index, value)) return fail_code(c, target.position, "Cannot assign to the variable");
+  return kExecDone;
+}
+
+// Evaluates a statement's condition, which must be a real; a string fails at the
+// statement's position (the token after its keyword).
+bool condition(RExecContext& c, const RToken& statement, const RToken& node, const char* message, bool& truth) {
+  RValue value;
+  if (!eval(c, node, value)) return false;
+  if (!value.is_real()) return fail(c, statement.position, message);
+  truth = value.real >= 0.5;
+  return true;
+}
+
+// Runs body with instance as self and the current self as other.
+int run_for(RExecContext& c, CInstance* instance, const RToken& body, RValue& result) {
+  CInstance* saved_self = c.self;
+  CInstance* saved_other = c.other;
+  CVariableList* saved_variables = c.self_variables;
+  c.other = c.self;
+  c.self = instance;
+  c.self_variables = host().instance_variables(instance);
+  int code = exec(c, body, result);
+  c.self = saved_self;
+  c.other = saved_other;
+  c.self_variables = saved_variables;
+  return code;
+}
+
+int run_once(RExecContext& c, CInstance* instance, const RToken& body, RValue& result) {
+  int code = run_for(c, instance, body, result);
+  return code == kExecContinue ? kExecDone : code;  // a break passes on to an enclosing loop
+}
+
+int run_each(RExecContext& c, std::int32_t count, CInstance* (*at)(std::int32_t, std::int32_t), std::int32_t object,
+             const RToken& body, RValue& result) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    CInstance* instance = at(object, i);
+    if (!usable(instance)) continue;
+    if (!step(c, body.position)) return kExecError;
+    int code = run_for(c, instance, body, result);
+    if (code == kExecBreak) return kExecDone;
+    if (code != kExecDone && code != kExecContinue) return code;
+  }
+  return kExecDone;
+}
+
+int with_statement(RExecContext& c, const RToken& node, RValue& result) {
+  const RToken& target = node.children[0];
+  const RToken& body = node.children[1];
+  RValue value;
+  if (!eval(c, target, value)) return kExecError;
+  if (!value.is_real()) return fail_code(c, node.position, "Object id expected");
+  std::int32_t instance = round_int32(value.real);
+  const RScriptHost& h = host();
+  switch (instance) {
+    case kInstanceLocal: return fail_code(c, node.position, "Cannot use local in with statement.");
+    case kInstanceGlobal: return fail_code(c, node.position, "Cannot use global in with statement.");
+    case kInstanceNoone: return kExecDone;
+    case kInstanceSelf:
+    case kInstanceUnqualified: return run_once(c, c.self, body, result);
+    case kInstanceOther: return run_once(c, c.other, body, result);
+    case kInstanceAll: return run_each(c, h.instance_count(), room_instance_at, 0, body, result);
+    default:
+      if (instance >= kFirstInstanceId) {
+        CInstance* one = h.find_instance(instance);
+        return usable(one) ? run_once(c, one, body, result) : kExecDone;
+      }
+      if (instance >= 0) return run_each(c, h.object_instance_count(instance), h.object_instance_at, instance, body, result);
+      return kExecDone;
+  }
+}
+
+int switch_statement(RExecContext& c, const RToken& node, RValue& result) {
+  RValue value;
+  if (!eval(c, node.children[0], value)) return kExecError;
+  std::size_t start = 0;
+  for (std::size_t i = 1; i < node.children.size() && start == 0; ++i) {
+    const RToken& label = node.children[i];
+    if (label.kind == kTkDefault) {
+      start = i + 1;
+    } else if (label.kind == kTkCase) {
+      RValue match;
+      if (!eval(c, label.children[0], match)) return kExecError;
+      bool equal = value.kind == match.kind &&
+                   (value.is_real() ? value.real == match.real : value.str.view() == match.str.view());
+      if (equal) start = i + 1;
+    }
+  }
+  if (start == 0) return kExecDone;
+  for (std::size_t i = start; i < node.children.size(); ++i) {
+    const RToken& statement = node.children[i];
+    if (statement.kind == kTkCase || statement.kind == kTkDefault) continue;  // fall through labels
+    int code = exec(c, statement, result);
+    if (code == kExecBreak) return kExecDone;
+    if (code != kExecDone) return code;
+  }
+  return kExecDone;
+}
+
+// Loop body outcome: true to go on; otherwise code holds the loop's result.
+bool loop_goes_on(int body_code, int& code) {
+  if (body_code == kExecDone || body_code == kExecContinue) return true;
+  code = body_code == kExecBreak ? kExecDone : body_code;
+  return false;
+}
+
+int exec(RExecContext& c, const RToken& node, RValue& result) {
+  switch (node.kind) {
+    case kNodeBlock:
+      for (const RToken& statement : node.children)
+        if (int code = exec(c, statement, result)) return code;
+      return kExecDone;
+    case kTkAssign:
+      return assignment(c, node);
+    case kTkFunction:
+      return call(c, node, result) ? kExecDone : kExecError;
+    case kTkIf: {
+      bool truth;
+      if (!condition(c, node, node.children[0], "Expression expected", truth)) return kExecError;
+      if (truth) return exec(c, node.children[1], result);
+      return node.children.size() > 2 ? exec(c, node.children[2], result) : kExecDone;
+    }
+    case kTkWhile:
+      for (int code;;) {
+        bool truth;
+        if (!step(c, node.position)) return kExecError;
+        if (!condition(c, node, node.children[0], "Boolean expression expected", truth)) return kExecError;
+        if (!truth) return kExecDone;
+        if (!loop_goes_on(exec(c, node.children[1], result), code)) return code;
+      }
+    case kTkDo:
+      for (int code;;) {
+        bool truth;
+        if (!step(c, node.position)) return kExecError;
+        if (!loop_goes_on(exec(c, node.children[0], result), code)) return code;
+        if (!condition(c, node, node.children[1], "Boolean expression expected", truth)) return kExecError;
+        if (truth) return kExecDone;
+      }
+    case kTkFor: {
+      RValue scratch;
+      if (int code = exec(c, node.children[0], scratch)) return code;
+      for (int code;;) {
+        bool truth;
+        if (!step(c, node.position)) return kExecError;
+        if (!condition(c, node, node.children[1], "Expression expected", truth)) return kExecError;
+        if (!truth) return kExecDone;
+        if (!loop_goes_on(exec(c, node.children[3], result), code)) return code;
+        if (int step_code = exec(c, node.children[2], scratch)) return step_code;
+      }
+    }
+    case kTkRepeat: {
+      RValue count;
+      if (!eval(c, node.children[0], count)) return kExecError;
+      if (!count.is_real()) return fail_code(c, node.position, "Repeat count must be a number");
+      std::int64_t n = round_int64(count.real);
+      for (std::int64_t i = 0; i < n; ++i) {
+        int code;
+        if (!step(c, node.position)) return kExecError;
+        if (!loop_goes_on(exec(c, node.children[1], result), code)) return code;
+      }
+      return kExecDone;
+    }
+    case kTkExit:
+      return kExecExit;
+    case kTkBreak:
+      return kExecBreak;
+    case kTkContinue:
+      return kExecContinue;
+    case kTkReturn:
+      return eval(c, node.children[0], result) ? kExecExit : kExecError;
+    case kTkVar:
+      return kExecDone;
+    case kTkGlobalvar:
+      for (const RToken& name : node.children) declare_globalvar(name.id);
+      return kExecDone;
+    case kTkWith:
+      return with_statement(c, node, result);
+    case kTkSwitch:
+      return switch_statement(c, node, result);
+    case kTkCase:
+      return fail_code(c, node.position, "Case statement only allowed inside switch statement.");
+    case kTkDefault:
+      return fail_code(c, node.position, "Default statement only allowed inside switch statement.");
+    default:
+      return fail_code(c, node.position, "Statement expected.");
+  }
+}
+
+int run(RExecContext& c, RValue& result) {
+  const RToken& root = c.code->root();
+  if (c.code->kind() == kCodeExpression) return eval(c, root, result) ? kExecDone : kExecError;
+  if (root.kind == kNodeEmptyProgram) return kExecDone;
+  if (root.kind != kNodeBlock) return fail_code(c, root.position, "This is not a program.");
+  return exec(c, root, result);
+}
+
+// Counts nested runs; the outermost one marks where the stack started.
+struct RunDepth {
+  RunDepth() {
+    if (run_depth++ == 0) run_stack_base = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  }
+  ~RunDepth() { --run_depth; }
+  bool too_deep() const {
+    auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    return run_stack_base > here && run_stack_base - here > kRunStackBudget;
+  }
+};
+
+}  // namespace
+
+bool execute(const CCode& code, CInstance* self, CInstance* other, RValue& result) {
+  error_pending = false;
+  if (!code.compiled()) {
+    code_error(code, 0, "Internal Error: Executing non-compiled code.");
+    return false;
+  }
+  if (code.kind() == kCodeConstant) {
+    result = code.constant();
+    return true;
+  }
+  if (!self || !other) {
+    code_error(code, 0, "Internal Error: Executing code for nil instance.");
+    return false;
+  }
+  RunDepth depth;
+  RExecContext c{self, other, host().instance_variables(self), nullptr, &code};
+  if (depth.too_deep()) return fail(c, 0, kDeepCallsMessage);
+  if (!step(c, 0)) return false;
+  try {
+    return run(c, result) != kExecError;
+  } catch (const std::bad_alloc&) {
+    return fail(c, 0, "Out of memory.");
+  }
+}
+
+bool execute_and_report(const CCode& code, CInstance* self, CInstance* other, RValue& result) {
+  if (execute(code, self, other, result)) return true;
+  report_error(error_text, false);
+  error_pending = false;
+  return false;
+}
+
+bool evaluate(const CCode& code, CInstance* self, CInstance* other, RValue& result) {
+  if (execute(code, self, other, result)) return true;
+  result = RValue(std::string_view("ERROR"));
+  return false;
+}
+
+}  // namespace vx
