@@ -13,44 +13,67 @@ enum class Mapping { integer, scale, rotated };
 
 bool unscaled(const RMaskTransform& t) { return t.xscale == 1 && t.yscale == 1; }
 
+// Division by a scale. A power of two (1 and -1 included) has an exact inverse, and
+// multiplying by it gives the same double as dividing, at a fraction of the cost.
+class Divider {
+ public:
+  explicit Divider(double scale) : scale_(scale), inverse_(1 / scale) {
+    int exponent = 0;
+    const double mantissa = std::frexp(scale, &exponent);
+    exact_ = (mantissa == 0.5 || mantissa == -0.5) && std::isnormal(inverse_);
+  }
+  double operator()(double value) const { return exact_ ? value * inverse_ : value / scale_; }
+
+ private:
+  double scale_;
+  double inverse_;
+  bool exact_ = false;
+};
+
+// The mask index of a mapped coordinate, or -1 outside 0..size-1. floor(u) lies in
+// that range exactly when u does, so no floor is needed; NaN and infinities miss.
+inline int mask_index(double u, int size) { return u >= 0 && u < size ? static_cast<int>(u) : -1; }
+
+double offset(int room, int position) { return static_cast<double>(room) - position; }
+
 // Maps room pixels into mask pixels by one of the three formulas.
 class Mapper {
  public:
-  Mapper(const TMask& mask, const RMaskTransform& t, Mapping mapping) : mask_(mask), t_(t), mapping_(mapping) {
+  Mapper(const TMask& mask, const RMaskTransform& t)
+      : mask_(mask), t_(t), xdiv_(t.xscale), ydiv_(t.yscale) {
     const double radians = -t.angle * std::numbers::pi / 180;
     c_ = std::cos(radians);
     s_ = std::sin(radians);
   }
 
-  bool hit(int X, int Y) const {
-    const std::int64_t dx = static_cast<std::int64_t>(X) - t_.x, dy = static_cast<std::int64_t>(Y) - t_.y;
-    if (mapping_ == Mapping::integer) {
-      const std::int64_t u = dx + t_.xorigin, v = dy + t_.yorigin;
-      return u >= 0 && v >= 0 && u < mask_.width && v < mask_.height &&
-             mask_.get(static_cast<int>(u), static_cast<int>(v));
+  // The scale mapping works one axis at a time: floor(origin + d / scale).
+  int column(int X) const { return mask_index(t_.xorigin + xdiv_(offset(X, t_.x)), mask_.width); }
+  int row(int Y) const { return mask_index(t_.yorigin + ydiv_(offset(Y, t_.y)), mask_.height); }
+  bool bit(int u, int v) const { return mask_.get(u, v); }
+
+  // The rotated mapping of the offset (dx, dy) from the instance's position.
+  bool rotated_hit(double dx, double dy) const {
+    const int u = mask_index(xdiv_(dx * c_ + dy * s_) + t_.xorigin, mask_.width);
+    if (u < 0) return false;
+    const int v = mask_index(ydiv_(dy * c_ - dx * s_) + t_.yorigin, mask_.height);
+    return v >= 0 && mask_.get(u, v);
+  }
+
+  bool hit(int X, int Y, Mapping mapping) const {
+    if (mapping == Mapping::rotated) return rotated_hit(offset(X, t_.x), offset(Y, t_.y));
+    if (mapping == Mapping::scale) {
+      const int u = column(X), v = u < 0 ? -1 : row(Y);
+      return v >= 0 && mask_.get(u, v);
     }
-    if (mapping_ == Mapping::scale)
-      return test(std::floor(t_.xorigin + static_cast<double>(dx) / t_.xscale),
-                  std::floor(t_.yorigin + static_cast<double>(dy) / t_.yscale));
-    return hit(static_cast<double>(X), static_cast<double>(Y));
-  }
-
-  // The rotated formula, for points that need not be whole pixels.
-  bool hit(double X, double Y) const {
-    const double dx = X - t_.x, dy = Y - t_.y;
-    return test(std::floor((dx * c_ + dy * s_) / t_.xscale + t_.xorigin),
-                std::floor((dy * c_ - dx * s_) / t_.yscale + t_.yorigin));
-  }
-
- private:
-  // Compared as doubles so that infinite or undefined results (a zero scale) miss.
-  bool test(double u, double v) const {
+    const std::int64_t u = static_cast<std::int64_t>(X) - t_.x + t_.xorigin;
+    const std::int64_t v = static_cast<std::int64_t>(Y) - t_.y + t_.yorigin;
     return u >= 0 && v >= 0 && u < mask_.width && v < mask_.height && mask_.get(static_cast<int>(u), static_cast<int>(v));
   }
 
+ private:
   const TMask& mask_;
   const RMaskTransform& t_;
-  Mapping mapping_;
+  Divider xdiv_, ydiv_;
   double c_ = 1, s_ = 0;
 };
 
@@ -82,10 +105,10 @@ Mapping single_mapping(const RMaskTransform& t) {
 
 // Whether any room pixel of the area hits the mask.
 template <class Accept>
-bool any_hit(const Mapper& map, const Area& area, Accept accept) {
+bool any_hit(const Mapper& map, Mapping mapping, const Area& area, Accept accept) {
   for (int X = area.left; X <= area.right; ++X)
     for (int Y = area.top; Y <= area.bottom; ++Y)
-      if (accept(X, Y) && map.hit(X, Y)) return true;
+      if (accept(X, Y) && map.hit(X, Y, mapping)) return true;
   return false;
 }
 
@@ -106,6 +129,40 @@ bool overlap_integer(const TMask& a, const RMaskTransform& ta, const TMask& b, c
   return false;
 }
 
+// Unrotated, scaled: mask columns depend on X only and rows on Y only, so the rows of
+// a band of the area are mapped once and reused for every column.
+bool overlap_scaled(const Mapper& a, const Mapper& b, const Area& area) {
+  constexpr int kBand = 256;
+  int rows_a[kBand], rows_b[kBand];
+  for (int top = area.top; top <= area.bottom; top += kBand) {
+    const int n = std::min(kBand, area.bottom - top + 1);
+    int usable = 0;
+    for (int i = 0; i < n; ++i) {
+      rows_a[i] = a.row(top + i);
+      rows_b[i] = b.row(top + i);
+      usable += rows_a[i] >= 0 && rows_b[i] >= 0;
+    }
+    if (usable == 0) continue;
+    for (int X = area.left; X <= area.right; ++X) {
+      const int ua = a.column(X), ub = b.column(X);
+      if (ua < 0 || ub < 0) continue;
+      for (int i = 0; i < n; ++i)
+        if (rows_a[i] >= 0 && rows_b[i] >= 0 && a.bit(ua, rows_a[i]) && b.bit(ub, rows_b[i])) return true;
+    }
+  }
+  return false;
+}
+
+bool overlap_rotated(const Mapper& a, const RMaskTransform& ta, const Mapper& b, const RMaskTransform& tb,
+                     const Area& area) {
+  for (int X = area.left; X <= area.right; ++X) {
+    const double dxa = offset(X, ta.x), dxb = offset(X, tb.x);
+    for (int Y = area.top; Y <= area.bottom; ++Y)
+      if (a.rotated_hit(dxa, offset(Y, ta.y)) && b.rotated_hit(dxb, offset(Y, tb.y))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool mask_overlap(const TMask& a, const RMaskTransform& ta, const TMask& b, const RMaskTransform& tb) {
@@ -113,13 +170,12 @@ bool mask_overlap(const TMask& a, const RMaskTransform& ta, const TMask& b, cons
   if (area.empty()) return false;
   const bool unrotated = ta.angle == 0 && tb.angle == 0;
   if (unrotated && unscaled(ta) && unscaled(tb)) return overlap_integer(a, ta, b, tb, area);
-  const Mapping mapping = unrotated ? Mapping::scale : Mapping::rotated;
-  const Mapper map_a(a, ta, mapping), map_b(b, tb, mapping);
-  return any_hit(map_a, area, [&](int X, int Y) { return map_b.hit(X, Y); });
+  const Mapper map_a(a, ta), map_b(b, tb);
+  return unrotated ? overlap_scaled(map_a, map_b, area) : overlap_rotated(map_a, ta, map_b, tb, area);
 }
 
 bool mask_point(const TMask& mask, const RMaskTransform& t, int px, int py) {
-  return Mapper(mask, t, t.angle == 0 ? Mapping::scale : Mapping::rotated).hit(px, py);
+  return Mapper(mask, t).hit(px, py, t.angle == 0 ? Mapping::scale : Mapping::rotated);
 }
 
 bool mask_rectangle(const TMask& mask, const RMaskTransform& t, int x1, int y1, int x2, int y2) {
@@ -134,7 +190,7 @@ bool mask_rectangle(const TMask& mask, const RMaskTransform& t, int x1, int y1, 
       if (mask.any_in_row(Y - t.y + t.yorigin, u0, u1)) return true;
     return false;
   }
-  return any_hit(Mapper(mask, t, mapping), area, [](int, int) { return true; });
+  return any_hit(Mapper(mask, t), mapping, area, [](int, int) { return true; });
 }
 
 bool mask_ellipse(const TMask& mask, const RMaskTransform& t, int x1, int y1, int x2, int y2) {
@@ -143,7 +199,7 @@ bool mask_ellipse(const TMask& mask, const RMaskTransform& t, int x1, int y1, in
   const double rx = (static_cast<double>(x2) - x1) / 2, ry = (static_cast<double>(y2) - y1) / 2;
   // A flat ellipse holds no pixel: the quotients are infinite or undefined.
   if (area.empty() || rx == 0 || ry == 0) return false;
-  return any_hit(Mapper(mask, t, single_mapping(t)), area, [&](int X, int Y) {
+  return any_hit(Mapper(mask, t), single_mapping(t), area, [&](int X, int Y) {
     const double ex = (X - cx) / rx, ey = (Y - cy) / ry;
     return ex * ex + ey * ey <= 1;
   });
@@ -152,17 +208,17 @@ bool mask_ellipse(const TMask& mask, const RMaskTransform& t, int x1, int y1, in
 bool mask_line(const TMask& mask, const RMaskTransform& t, int x1, int y1, int x2, int y2) {
   if (x1 == x2 || y1 == y2)
     return mask_rectangle(mask, t, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
-  const Mapper map(mask, t, Mapping::rotated);
+  const Mapper map(mask, t);
   const bool along_x = std::abs(static_cast<std::int64_t>(x2) - x1) >= std::abs(static_cast<std::int64_t>(y2) - y1);
   // Walk from the smaller end of the longer axis.
   if (along_x ? x2 < x1 : y2 < y1) std::swap(x1, x2), std::swap(y1, y2);
   const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
   if (along_x) {
     for (int X = std::max(x1, t.bbox_left), end = std::min(x2, t.bbox_right); X <= end; ++X)
-      if (map.hit(static_cast<double>(X), y1 + (static_cast<double>(X) - x1) * dy / dx)) return true;
+      if (map.rotated_hit(offset(X, t.x), y1 + (static_cast<double>(X) - x1) * dy / dx - t.y)) return true;
   } else {
     for (int Y = std::max(y1, t.bbox_top), end = std::min(y2, t.bbox_bottom); Y <= end; ++Y)
-      if (map.hit(x1 + (static_cast<double>(Y) - y1) * dx / dy, static_cast<double>(Y))) return true;
+      if (map.rotated_hit(x1 + (static_cast<double>(Y) - y1) * dx / dy - t.x, offset(Y, t.y))) return true;
   }
   return false;
 }

@@ -1,6 +1,7 @@
 // The per-pixel mask tests with position, origin, scale and rotation.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "graphics/sprite_mask_hit.h"
@@ -66,6 +67,56 @@ TEST(MaskOverlap, PackedRowsAgreeWithThePixelWalk) {
   }
   EXPECT_GT(hits, 300);
   EXPECT_GT(misses, 300);
+}
+
+// The pixel walk with the three mappings exactly as written, floor and division included.
+bool reference_general(const TMask& a, const RMaskTransform& ta, const TMask& b, const RMaskTransform& tb) {
+  const bool unrotated = ta.angle == 0 && tb.angle == 0;
+  const bool integer = unrotated && ta.xscale == 1 && ta.yscale == 1 && tb.xscale == 1 && tb.yscale == 1;
+  const auto hit = [&](const TMask& m, const RMaskTransform& t, int X, int Y) {
+    const double dx = X - t.x, dy = Y - t.y;
+    double u, v;
+    if (integer) {
+      u = dx + t.xorigin, v = dy + t.yorigin;
+    } else if (unrotated) {
+      u = std::floor(t.xorigin + dx / t.xscale), v = std::floor(t.yorigin + dy / t.yscale);
+    } else {
+      const double c = std::cos(-t.angle * M_PI / 180), s = std::sin(-t.angle * M_PI / 180);
+      u = std::floor((dx * c + dy * s) / t.xscale + t.xorigin);
+      v = std::floor((dy * c - dx * s) / t.yscale + t.yorigin);
+    }
+    return u >= 0 && v >= 0 && u < m.width && v < m.height && m.get(static_cast<int>(u), static_cast<int>(v));
+  };
+  for (int X = std::max(ta.bbox_left, tb.bbox_left); X <= std::min(ta.bbox_right, tb.bbox_right); ++X)
+    for (int Y = std::max(ta.bbox_top, tb.bbox_top); Y <= std::min(ta.bbox_bottom, tb.bbox_bottom); ++Y)
+      if (hit(a, ta, X, Y) && hit(b, tb, X, Y)) return true;
+  return false;
+}
+
+TEST(MaskOverlap, ScaledAndRotatedAgreeWithTheFormulas) {
+  std::mt19937 rng(777);
+  const double scales[] = {1, -1, 2, 0.5, 1.5, -0.75, 3, 0.3};
+  const double angles[] = {0, 0, 90, 180, 30, -45, 360, 12.5};
+  std::uniform_int_distribution<int> size(1, 40), pos(-30, 30), origin(-5, 20), pick(0, 7), extent(0, 60);
+  int hits = 0, misses = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const int percent = round % 2 ? 3 : 30;
+    const TMask a = random_mask(rng, size(rng), size(rng), percent);
+    const TMask b = random_mask(rng, size(rng), size(rng), percent);
+    RMaskTransform t[2];
+    for (RMaskTransform& x : t) {
+      x.x = pos(rng), x.y = pos(rng), x.xorigin = origin(rng), x.yorigin = origin(rng);
+      x.xscale = scales[pick(rng)], x.yscale = round % 2 ? x.xscale : scales[pick(rng)];
+      x.angle = round % 3 == 0 ? 0 : angles[pick(rng)];
+      x.bbox_left = x.x - extent(rng), x.bbox_top = x.y - extent(rng);
+      x.bbox_right = x.x + extent(rng), x.bbox_bottom = x.y + extent(rng);
+    }
+    const bool expected = reference_general(a, t[0], b, t[1]);
+    ASSERT_EQ(mask_overlap(a, t[0], b, t[1]), expected) << round;
+    (expected ? hits : misses)++;
+  }
+  EXPECT_GT(hits, 100);  // both outcomes are well represented
+  EXPECT_GT(misses, 100);
 }
 
 TEST(MaskOverlap, TouchingAtOnePixel) {
