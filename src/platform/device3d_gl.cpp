@@ -216,10 +216,10 @@ bool GlDevice::present(const DeviceRect& source, const DeviceRect& dest, std::ui
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   set_clear_color(band_argb | 0xFF000000u);
   glClear(GL_COLOR_BUFFER_BIT);
-  const bool same_size = source.width() == dest.width() && source.height() == dest.height();
-  // The window's rows run bottom up: flip while copying.
+  // The window's rows run bottom up: flip while copying. Nearest pixels: a filter
+  // would pull in the back buffer beyond the region at the edges.
   gl_.BlitFramebuffer(source.left, source.top, source.right, source.bottom, dest.left, window_height - dest.top,
-                      dest.right, window_height - dest.bottom, GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
+                      dest.right, window_height - dest.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   SDL_GL_SwapWindow(window_);
   set_render_target(target_);
   return glGetError() == GL_NO_ERROR;

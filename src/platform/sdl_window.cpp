@@ -166,6 +166,10 @@ bool SdlWindow::change_display_mode(const DisplayModeRequest& request, bool test
                            request.height > 0 ? request.height : current.height,
                            request.bits_per_pixel > 0 ? request.bits_per_pixel : current.bits_per_pixel,
                            request.frequency > 0 ? request.frequency : current.frequency};
+  // The mode in use is always available.
+  if (wanted.width == current.width && wanted.height == current.height &&
+      wanted.bits_per_pixel == current.bits_per_pixel && (request.frequency <= 0 || wanted.frequency == current.frequency))
+    return true;
   const int display = display_index();
   for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
     SDL_DisplayMode mode;
