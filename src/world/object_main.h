@@ -1,0 +1,82 @@
+// Objects, the game's kinds of things, and their events: each event holds the list of
+// actions that an instance runs when it receives the event.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "runner/support_stream.h"
+#include "world/event_action.h"
+
+namespace vx {
+
+// Event types.
+enum : int {
+  kEventCreate = 0,
+  kEventDestroy = 1,
+  kEventAlarm = 2,
+  kEventStep = 3,
+  kEventCollision = 4,
+  kEventKeyboard = 5,
+  kEventMouse = 6,
+  kEventOther = 7,
+  kEventDraw = 8,
+  kEventKeyPress = 9,
+  kEventKeyRelease = 10,
+  kEventTrigger = 11,
+};
+constexpr int kEventTypeCount = 12;
+
+// An action list; an event without actions is empty and counts as absent.
+class CEvent {
+ public:
+  std::vector<CAction> actions;
+
+  int count() const { return static_cast<int>(actions.size()); }
+  bool empty() const { return actions.empty(); }
+  bool operator==(const CEvent&) const = default;
+};
+
+class CObject {
+ public:
+  std::int32_t sprite = -1;
+  bool solid = false;
+  bool visible = true;
+  std::int32_t depth = 0;
+  bool persistent = false;
+  std::int32_t parent = -1;
+  std::int32_t mask = -1;  // sprite whose mask is used for collisions; -1 the sprite's own
+
+  // The event (type, sub) when it exists and is not empty, else nullptr.
+  const CEvent* get_event(int type, int sub) const;
+  CEvent* get_event(int type, int sub);
+  // The event (type, sub), created empty when missing. type must be 0 to 11.
+  CEvent& event_at(int type, int sub);
+  // One past the highest sub-number held for the type (the length of its event array).
+  int sub_count(int type) const;
+  // The events of a type by sub-number, empty ones included.
+  const std::map<int, CEvent>& events_of(int type) const { return events_[type]; }
+
+  bool operator==(const CObject&) const = default;
+
+ private:
+  // Sparse by sub-number: collision and trigger numbers can be large, and only what the
+  // game file holds is kept.
+  std::array<std::map<int, CEvent>, kEventTypeCount> events_;
+};
+
+constexpr std::int32_t kObjectVersion = 430;
+constexpr std::int32_t kEventVersion = 400;
+
+// The event record: version, action count, actions.
+bool read_event_record(CStream& stream, CEvent& event);
+void write_event_record(CWriteStream& out, const CEvent& event);
+
+// The object record. False on a wrong version word here or in an event or action, or on
+// an event type above 11.
+bool read_object_record(CStream& stream, CObject& object);
+void write_object_record(CWriteStream& out, const CObject& object);
+
+}  // namespace vx
