@@ -16,15 +16,6 @@ struct ListSection {
   static void write(CWriteStream& out, const CGameResources& r) { write_resource_list(out, r.*List, WriteRecord, Name); }
 };
 
-bool read_stored_record(CStream& s, RStoredRecord& record) {
-  record.bytes = s.read_byte_vector(s.remaining());
-  return true;
-}
-
-void write_stored_record(CWriteStream& out, const RStoredRecord& record) {
-  out.write_bytes(record.bytes.data(), record.bytes.size());
-}
-
 bool read_extensions(CStream& s, CGameResources& r, const ShowMessage& show_message) {
   r.extension_packages.clear();
   if (s.read_int() != kExtensionSectionVersion) return false;
@@ -68,10 +59,13 @@ bool read_rooms(CStream& s, CGameResources& r, const ShowMessage&) {
   if (!read_resource_list(s, r.rooms, read_room_record)) return false;
   r.room_last_instance_id = s.read_int();
   r.room_last_tile_id = s.read_int();
-  // the background records are kept as stored here, so no layer has a known size yet
+  const auto background_size = [&r](int index) -> std::optional<std::pair<int, int>> {
+    const CBackground* background = r.backgrounds.get(index);
+    if (!background) return std::nullopt;
+    return std::pair{background->width(), background->height()};
+  };
   for (int i = 0; i < r.rooms.count(); ++i)
-    if (CRoom* room = r.rooms.get(i))
-      room->apply_layer_stretch([](int) { return std::optional<std::pair<int, int>>(); });
+    if (CRoom* room = r.rooms.get(i)) room->apply_layer_stretch(background_size);
   return true;
 }
 
@@ -174,9 +168,9 @@ void write_room_order(CWriteStream& out, const CGameResources& r) {
 using Triggers = ListSection<CTrigger, &CGameResources::triggers, read_trigger_record, write_trigger_record,
                              EntryName::in_record>;
 using Sounds = ListSection<CSound, &CGameResources::sounds, read_sound_record, write_sound_record>;
-using Sprites = ListSection<RStoredRecord, &CGameResources::sprites, read_stored_record, write_stored_record>;
+using Sprites = ListSection<CSprite, &CGameResources::sprites, read_sprite_record, write_sprite_record>;
 using Backgrounds =
-    ListSection<RStoredRecord, &CGameResources::backgrounds, read_stored_record, write_stored_record>;
+    ListSection<CBackground, &CGameResources::backgrounds, read_background_record, write_background_record>;
 using Paths = ListSection<CPath, &CGameResources::paths, read_path_record, write_path_record>;
 using Scripts = ListSection<CScript, &CGameResources::scripts, read_script_record, write_script_record>;
 using Fonts = ListSection<CFont, &CGameResources::fonts, read_font_record, write_font_record>;

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/background_class.h"
 #include "graphics/font_class.h"
+#include "graphics/sprite_class.h"
 #include "library/path_class.h"
 #include "runner/datanew_class.h"
 #include "runner/resource_list.h"
@@ -47,26 +49,19 @@ struct RGameInformation {
   bool operator==(const RGameInformation&) const = default;
 };
 
-// A list entry's record kept as stored, for the kinds whose own record type is not part
-// of this module.
-struct RStoredRecord {
-  Bytes bytes;
-  bool operator==(const RStoredRecord&) const = default;
-};
-
 struct CGameResources {
   std::vector<CExtensionPackage> extension_packages;
-  CResourceList<CTrigger> triggers;
+  CResourceList<CTrigger> triggers{""};
   std::vector<RUserConstant> constants;
-  CResourceList<CSound> sounds;
-  CResourceList<RStoredRecord> sprites;
-  CResourceList<RStoredRecord> backgrounds;
-  CResourceList<CPath> paths;
-  CResourceList<CScript> scripts;
-  CResourceList<CFont> fonts;
-  CResourceList<CTimeLine> timelines;
-  CResourceList<CObject> objects;
-  CResourceList<CRoom> rooms;
+  CResourceList<CSound> sounds{"__newsound"};
+  CResourceList<CSprite> sprites{"__newsprite"};
+  CResourceList<CBackground> backgrounds{"__newbackground"};
+  CResourceList<CPath> paths{"__newpath"};
+  CResourceList<CScript> scripts{""};
+  CResourceList<CFont> fonts{"__newfont"};
+  CResourceList<CTimeLine> timelines{"__newtimeline"};
+  CResourceList<CObject> objects{"__newobject"};
+  CResourceList<CRoom> rooms{"__newroom"};
   std::int32_t room_last_instance_id = 0;  // instance and tile numbering continue from these
   std::int32_t room_last_tile_id = 0;
   std::vector<CDataFile> included_files;

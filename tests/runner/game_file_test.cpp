@@ -95,7 +95,7 @@ TEST(GameFile, RoundTripKeepsEveryFieldAndEveryByte) {
 
   // empty slots keep their index and the later entries their numbers
   EXPECT_FALSE(read.resources.objects.exists(1));
-  EXPECT_EQ(read.resources.objects.name(1), "");
+  EXPECT_EQ(read.resources.objects.name(1), "<undefined>");
   EXPECT_EQ(read.resources.objects.find("obj_player"), 2);
   EXPECT_FALSE(read.resources.paths.exists(0));
   EXPECT_EQ(read.resources.paths.get(1)->points.size(), 2u);

@@ -41,6 +41,13 @@ RecordCase record_case(const char* kind, bool (*read)(CStream&, T&), void (*writ
           }};
 }
 
+// The record alone knows no background sizes, so its stretched layers keep scale 1.
+CRoom room_without_stretch_scales() {
+  CRoom room = sample_room();
+  for (CBack& layer : room.backgrounds) layer.xscale = layer.yscale = 1;
+  return room;
+}
+
 std::vector<RecordCase> all_record_cases() {
   const CGameData game = sample_game();
   const CGameResources& r = game.resources;
@@ -54,7 +61,7 @@ std::vector<RecordCase> all_record_cases() {
       record_case("object", read_object_record, write_object_record, *r.objects.get(2)),
       record_case("event", read_event_record, write_event_record, *r.objects.get(2)->get_event(kEventStep, 2)),
       record_case("action", read_action_record, write_action_record, sample_action(kActionCode, "x = 1")),
-      record_case("room", read_room_record, write_room_record, *r.rooms.get(0)),
+      record_case("room", read_room_record, write_room_record, room_without_stretch_scales()),
       record_case("included file", read_datafile_record, write_datafile_record, r.included_files[0]),
       record_case("extension package", read_extension_package, write_extension_package, r.extension_packages[0]),
   };
@@ -499,7 +506,7 @@ TEST(Records, ScriptFunctionsGetTheirSection) {
 TEST(Records, ResourceListCountsAndSlots) {
   // a count of 2^31 - 1 with a few bytes left fails before the list is sized
   CStream huge(ints({800, 2147483647, 0, 0}));
-  CResourceList<CScript> scripts;
+  CResourceList<CScript> scripts{"__newscript"};
   EXPECT_THROW(read_resource_list(huge, scripts, read_script_record), StreamError);
   CStream negative(ints({800, -1}));
   EXPECT_THROW(read_resource_list(negative, scripts, read_script_record), StreamError);
@@ -523,7 +530,7 @@ TEST(Records, ResourceListCountsAndSlots) {
   ASSERT_TRUE(read_resource_list(s, scripts, read_script_record));
   EXPECT_EQ(scripts.count(), 2);
   EXPECT_FALSE(scripts.exists(0));
-  EXPECT_EQ(scripts.name(0), "");
+  EXPECT_EQ(scripts.name(0), "<undefined>");
   EXPECT_EQ(scripts.get(1)->source, "b");
   EXPECT_EQ(scripts.find("scr_b"), 1);
   EXPECT_EQ(scripts.find("ignored"), -1);

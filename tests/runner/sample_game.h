@@ -3,10 +3,19 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 
 #include "runner/game_file.h"
 
 namespace vx::testing {
+
+// Appends an entry with a given name; a null item leaves an empty slot.
+template <class T>
+void append(CResourceList<T>& list, std::string name, std::type_identity_t<std::unique_ptr<T>> item) {
+  if (!item) name.clear();
+  const int index = list.add(nullptr);
+  list.set(index, std::move(item), std::move(name));
+}
 
 inline CAction sample_action(std::int32_t kind, std::string code) {
   CAction a;
@@ -56,6 +65,7 @@ inline CRoom sample_room() {
   r.show_background_color = false;
   r.creation_code = "score = 0";
   r.backgrounds[0] = {true, false, 1, 10, -20, false, true, 2, -3, 1, 1, 0xFFFFFF, 1, false};
+  r.backgrounds[1] = {true, false, 0, 0, 0, true, true, 0, 0, 256, 384, 0xFFFFFF, 1, true};  // stretched over bg_sky
   r.backgrounds[7].foreground = true;
   r.views_enabled = true;
   r.views[3] = {true, 1, 2, 300, 200, 5, 6, 600, 400, 0, 16, 24, 4, 8, 0};
@@ -125,8 +135,8 @@ inline CGameData sample_game() {
 
   CGameResources& r = g.resources;
   r.extension_packages = {sample_package()};
-  r.triggers.add("", std::make_unique<CTrigger>(CTrigger{"low health", "return hp < 10", "tr_low", 1}));
-  r.triggers.add("", nullptr);
+  append(r.triggers, "", std::make_unique<CTrigger>(CTrigger{"low health", "return hp < 10", "tr_low", 1}));
+  append(r.triggers, "", nullptr);
   r.constants = {{"speed_max", "8"}, {"title", "\"Hello\""}};
   auto sound = std::make_unique<CSound>();
   sound->kind = kSoundBackground;
@@ -137,23 +147,34 @@ inline CGameData sample_game() {
   sound->effects = 18;
   sound->volume = 0.75;
   sound->pan = -0.5;
-  r.sounds.add("snd_theme", std::move(sound));
+  append(r.sounds, "snd_theme", std::move(sound));
   auto silent = std::make_unique<CSound>();
   silent->kind = kSoundNormal;
   silent->data = Bytes{};  // data present but empty
-  r.sounds.add("snd_silent", std::move(silent));
-  r.sprites.add("spr_player", std::make_unique<RStoredRecord>(RStoredRecord{{1, 2, 3, 4, 5}}));
-  r.sprites.add("", nullptr);
-  r.backgrounds.add("bg_sky", std::make_unique<RStoredRecord>(RStoredRecord{{9, 8, 7}}));
+  append(r.sounds, "snd_silent", std::move(silent));
+  auto sprite = std::make_unique<CSprite>();
+  sprite->images = {TBitmap32(2, 2), TBitmap32(2, 2)};
+  sprite->images[0].at(1, 0) = 0xff112233;
+  sprite->images[1].at(0, 1) = 0xff445566;
+  sprite->xorigin = 1;
+  sprite->yorigin = -1;
+  sprite->build_masks(true, RMaskSettings{});
+  sprite->textures.assign(2, -1);
+  append(r.sprites, "spr_player", std::move(sprite));
+  append(r.sprites, "", nullptr);
+  auto background = std::make_unique<CBackground>();
+  background->image = TBitmap32(4, 2);
+  background->image.at(3, 1) = 0x80ffffff;
+  append(r.backgrounds, "bg_sky", std::move(background));
   auto path = std::make_unique<CPath>();
   path->kind = 1;
   path->closed = false;
   path->precision = 12;
   path->points = {{0, 0, 100}, {64.5, -32.25, 50}};
-  r.paths.add("", nullptr);
-  r.paths.add("pth_patrol", std::move(path));
-  r.scripts.add("scr_move", std::make_unique<CScript>(CScript{"x += argument0;"}));
-  r.scripts.add("scr_empty", std::make_unique<CScript>());
+  append(r.paths, "", nullptr);
+  append(r.paths, "pth_patrol", std::move(path));
+  append(r.scripts, "scr_move", std::make_unique<CScript>(CScript{"x += argument0;"}));
+  append(r.scripts, "scr_empty", std::make_unique<CScript>());
   auto font = std::make_unique<CFont>();
   font->font_name = "Arial";
   font->size = 14;
@@ -171,16 +192,16 @@ inline CGameData sample_game() {
   font->sheet_width = 4;
   font->sheet_height = 3;
   font->alpha = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 255};
-  r.fonts.add("fnt_score", std::move(font));
+  append(r.fonts, "fnt_score", std::move(font));
   auto timeline = std::make_unique<CTimeLine>();
   timeline->moments = {{0, CEvent{{sample_action(kActionCode, "a = 1")}}}, {5, CEvent{}}};
-  r.timelines.add("tl_waves", std::move(timeline));
-  r.objects.add("obj_wall", std::make_unique<CObject>());
-  r.objects.add("", nullptr);
-  r.objects.add("obj_player", std::make_unique<CObject>(sample_object()));
-  r.rooms.add("rm_first", std::make_unique<CRoom>(sample_room()));
-  r.rooms.add("", nullptr);
-  r.rooms.add("rm_empty", std::make_unique<CRoom>());
+  append(r.timelines, "tl_waves", std::move(timeline));
+  append(r.objects, "obj_wall", std::make_unique<CObject>());
+  append(r.objects, "", nullptr);
+  append(r.objects, "obj_player", std::make_unique<CObject>(sample_object()));
+  append(r.rooms, "rm_first", std::make_unique<CRoom>(sample_room()));
+  append(r.rooms, "", nullptr);
+  append(r.rooms, "rm_empty", std::make_unique<CRoom>());
   r.room_last_instance_id = 100002;
   r.room_last_tile_id = 10000001;
   CDataFile file;
