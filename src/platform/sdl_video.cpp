@@ -30,14 +30,17 @@ void platform_select_drivers(bool headless) {
 
 bool platform_headless() { return g_headless; }
 
+std::string platform_missing_display_message() {
+  // Without a display SDL would quietly fall back to drawing off screen; say how
+  // to ask for that instead, unless the user chose a driver explicitly.
+  if (g_headless || env_set("SDL_VIDEODRIVER") || env_set("DISPLAY") || env_set("WAYLAND_DISPLAY")) return "";
+  return "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set). "
+         "Run with --headless to play without a display.";
+}
+
 std::string platform_video_init() {
   if (g_video_ready) return "";
-  // Without a display SDL would quietly fall back to drawing off screen; say
-  // how to ask for that instead, unless the user chose a driver explicitly.
-  if (!g_headless && !env_set("SDL_VIDEODRIVER") && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) {
-    return "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set). "
-           "Run with --headless to play without a display.";
-  }
+  if (std::string message = platform_missing_display_message(); !message.empty()) return message;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::string message = std::string("Cannot start the video system: ") + SDL_GetError();
     if (!g_headless) message += ". Run with --headless to play without a display.";

@@ -15,6 +15,10 @@ namespace vx {
 void platform_select_drivers(bool headless);
 bool platform_headless();
 
+// Why the window system cannot be used as chosen ("" when it can): without a
+// display and without headless mode, how to run headless.
+std::string platform_missing_display_message();
+
 // Starts the video subsystem. Returns "" on success, else the message to show:
 // without a display and without headless mode it says how to run headless.
 std::string platform_video_init();

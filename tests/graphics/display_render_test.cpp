@@ -134,6 +134,19 @@ TEST_F(DisplayRenderTest, PaddingRepeatsTheLastColumnAndRow) {
   EXPECT_EQ(pixel(31, 30), kBlack);
 }
 
+TEST_F(DisplayRenderTest, InterpolatedImageHasNoFringeAtItsRightAndBottomEdge) {
+  const std::vector<std::uint32_t> white(3 * 3, kWhite);  // 3 x 3 in a 4 x 4 texture
+  const int id = texture_create_from_pixels(3, 3, white.data());
+  ASSERT_GE(id, 0);
+  texture_set_interpolation(1);
+  texture_draw_transformed(id, 16777215, 1, 10, 10, 4, 4, 0, 0, 0);
+  texture_set_interpolation(0);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(pixel(21, 10 + i), kWhite) << i;  // right edge
+    EXPECT_EQ(pixel(10 + i, 21), kWhite) << i;  // bottom edge
+  }
+}
+
 TEST_F(DisplayRenderTest, TiledDrawingStartsAtOrBeforeTheArea) {
   const std::uint32_t texels[4] = {kRed, kGreen, kBlue, kWhite};
   const int id = texture_create_from_pixels(2, 2, texels);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/device3d.h"
@@ -59,6 +61,29 @@ class DeviceTest : public ::testing::Test {
   std::unique_ptr<Device3D> device;
 };
 PlatformWindow* DeviceTest::window_ = nullptr;
+
+TEST(DeviceVideoTest, WithoutADisplayTheMessageSaysHowToRunHeadless) {
+  const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  std::string saved[3];
+  bool had[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* value = std::getenv(names[i]);
+    had[i] = value != nullptr;
+    if (value) saved[i] = value;
+    unsetenv(names[i]);
+  }
+  const bool headless = platform_headless();
+  platform_select_drivers(false);
+  EXPECT_NE(platform_missing_display_message().find("--headless"), std::string::npos);
+  setenv("DISPLAY", ":0", 1);
+  EXPECT_EQ(platform_missing_display_message(), "");
+  unsetenv("DISPLAY");
+  platform_select_drivers(true);
+  EXPECT_EQ(platform_missing_display_message(), "");
+  platform_select_drivers(headless);
+  for (int i = 0; i < 3; ++i)
+    if (had[i]) setenv(names[i], saved[i].c_str(), 1);
+}
 
 TEST_F(DeviceTest, ClearFillsOnlyTheViewportAndRowsRunTopDown) {
   device->clear(true, false, kRed, 1);
