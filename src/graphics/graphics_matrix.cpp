@@ -23,16 +23,7 @@ Matrix4 rows(float a, float b, float c, float d, float e, float f, float g, floa
 
 Matrix4 matrix_identity() { return Matrix4{}; }
 
-Matrix4 matrix_multiply(const Matrix4& a, const Matrix4& b) {
-  Matrix4 r;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      float s = 0;
-      for (int k = 0; k < 4; ++k) s += a.m[i * 4 + k] * b.m[k * 4 + j];
-      r.m[i * 4 + j] = s;
-    }
-  return r;
-}
+Matrix4 matrix_multiply(const Matrix4& a, const Matrix4& b) { return multiply_matrices(a, b); }
 
 Matrix4 matrix_translation(float x, float y, float z) { return rows(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1); }
 

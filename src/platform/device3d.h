@@ -16,6 +16,9 @@ struct Matrix4 {
   bool operator==(const Matrix4&) const = default;
 };
 
+// a x b: the transformation of a first, then that of b.
+Matrix4 multiply_matrices(const Matrix4& a, const Matrix4& b);
+
 struct DeviceRect {
   int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
   int width() const { return right - left; }

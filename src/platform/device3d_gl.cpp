@@ -59,18 +59,6 @@ int next_power_of_two(int n) {
   return p;
 }
 
-// a x b for row-vector matrices
-Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
-  Matrix4 r;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      float s = 0;
-      for (int k = 0; k < 4; ++k) s += a.m[i * 4 + k] * b.m[k * 4 + j];
-      r.m[i * 4 + j] = s;
-    }
-  return r;
-}
-
 // Clips a rectangle to 0..width x 0..height; false when nothing is left.
 bool clip_rect(DeviceRect& r, int width, int height) {
   r.left = std::max(r.left, 0);
@@ -283,7 +271,7 @@ void GlDevice::set_transform(TransformKind kind, const Matrix4& matrix) {
 void GlDevice::apply_modelview() {
   glMatrixMode(GL_MODELVIEW);
   // GL reads the row-vector matrix column by column: exactly its transpose.
-  const Matrix4 mv = multiply(transforms_[0], transforms_[1]);
+  const Matrix4 mv = multiply_matrices(transforms_[0], transforms_[1]);
   glLoadMatrixf(mv.m);
 }
 
@@ -294,7 +282,7 @@ void GlDevice::apply_projection() {
   if (viewport_[2] > 0) shift.m[12] = 1.0f / viewport_[2];
   if (viewport_[3] > 0) shift.m[13] = -1.0f / viewport_[3];
   glMatrixMode(GL_PROJECTION);
-  const Matrix4 p = multiply(transforms_[2], shift);
+  const Matrix4 p = multiply_matrices(transforms_[2], shift);
   glLoadMatrixf(p.m);
   glMatrixMode(GL_MODELVIEW);
 }
