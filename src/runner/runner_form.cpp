@@ -1,0 +1,255 @@
+#include "runner/runner_form.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "platform/registry_store.h"
+#include "runner/option_main.h"
+#include "runner/runner_load.h"
+#include "runner/secure_mode.h"
+#include "runner/support_message.h"
+#include "runner/temp_directory.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+
+bool debug_mode = false;
+bool game_running = false;
+bool game_paused = false;
+std::int32_t pending_room = kRoomNone;
+std::string application_title;
+
+CGameData& game_data() {
+  static CGameData data;
+  return data;
+}
+
+RRunnerHooks& runner_hooks() {
+  static RRunnerHooks hooks;
+  return hooks;
+}
+
+namespace {
+
+constexpr const char* kOwnExecutable = "/proc/self/exe";
+
+// Loading takes the D3DX8 library's place by writing its bytes where the library
+// would be loaded from; the drawing code brings its own utility functions.
+std::string d3dx_library_path;
+
+std::optional<Bytes> read_whole_file(const std::string& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) return std::nullopt;
+  Bytes bytes;
+  std::uint8_t chunk[1 << 16];
+  for (;;) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+    bytes.insert(bytes.end(), chunk, chunk + got);
+    if (got < sizeof chunk) break;
+  }
+  if (std::ferror(file.get())) return std::nullopt;
+  return bytes;
+}
+
+bool write_whole_file(const std::string& path, const Bytes& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
+std::int32_t word_at(const Bytes& file, std::size_t position) {
+  std::uint32_t word = 0;
+  for (int k = 3; k >= 0; --k) word = (word << 8) | file[position + static_cast<std::size_t>(k)];
+  return static_cast<std::int32_t>(word);
+}
+
+// Connects the game file reader to the loading form and the temporary directory.
+class CRunnerLoadObserver : public ILoadObserver {
+ public:
+  explicit CRunnerLoadObserver(CGameData& data) : data_(data) {}
+
+  void settings_read(const RGameSettings& settings, bool debug) override {
+    debug_mode = debug;
+    game_settings = settings;
+    // The loading form takes the pictures over; no other copy is kept.
+    data_.settings.progress_back.reset();
+    data_.settings.progress_front.reset();
+    data_.settings.load_image.reset();
+    load_form().ShowLoadForm(game_settings, debug_mode);
+  }
+
+  void progress(int percent, const std::string& message) override { load_form().ShowProgress(percent, message); }
+
+  bool library_read(const std::string& file_name, const Bytes& bytes) override {
+    if (!is_plain_file_name(file_name) || temp_directory().path().empty()) return false;
+    const std::string path = temp_directory().path() + "/" + file_name;
+    if (!write_whole_file(path, bytes)) return false;
+    d3dx_library_path = path;
+    return true;
+  }
+
+  void message(const std::string& text) override { show_message(text); }
+
+ private:
+  CGameData& data_;
+};
+
+// Sets the title, then reads the played file; nothing when it cannot be read.
+std::optional<Bytes> read_played_file(const RRunOptions& options) {
+  std::error_code ec;
+  const fs::path played = options.game_file.empty() ? fs::read_symlink(kOwnExecutable, ec) : fs::path(options.game_file);
+  application_title = played.stem().string();
+  return read_whole_file(options.game_file.empty() ? kOwnExecutable : options.game_file);
+}
+
+}  // namespace
+
+std::optional<std::size_t> find_game_data(const Bytes& file) {
+  for (std::size_t p = kGameDataStart; p + 4 <= file.size(); p += kGameDataStep) {
+    if (word_at(file, p) == kGameMagic) return p;
+  }
+  return std::nullopt;
+}
+
+const char* load_status_message(LoadStatus status) {
+  switch (status) {
+    case LoadStatus::ok:
+      return nullptr;
+    case LoadStatus::wrong_version:
+      return "Error: Wrong version number.";
+    case LoadStatus::resource_error:
+      return "Error: Error in resource data.";
+    case LoadStatus::library_failed:
+      return "Error: Failed to initialize D3DX.";
+  }
+  return "Error: Error in resource data.";
+}
+
+bool is_plain_file_name(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+bool LoadGame(const RRunOptions& options) {
+  const std::optional<Bytes> file = read_played_file(options);
+  if (!file) {
+    show_message("Error: Cannot read the game file.");
+    return false;
+  }
+  // A file named on the command line may also be bare game data.
+  std::optional<std::size_t> start;
+  if (!options.game_file.empty() && file->size() >= 4 && word_at(*file, 0) == kGameMagic) start = 0;
+  if (!start) start = find_game_data(*file);
+  if (!start) {
+    show_message("Error: Not a valid game file.");
+    return false;
+  }
+  auto buffer = std::make_shared<const Bytes>(std::move(*file));
+  CStream after_magic(buffer, *start + 4, buffer->size());
+  CRunnerLoadObserver observer(game_data());
+  if (const char* failure = load_status_message(read_game_data(after_magic, game_data(), observer))) {
+    show_message(failure);
+    return false;
+  }
+  return true;
+}
+
+const std::vector<RPrepareStep>& prepare_steps() {
+  using H = RRunnerHooks;
+  static const std::vector<RPrepareStep> steps = {
+      {-1, nullptr, false, nullptr, &H::set_priority},
+      // A file that cannot be exported is skipped.
+      {50, "Extracting included files", false, nullptr, &H::export_included_files},
+      // The message is spelled as the games expect to see it.
+      {55, "Preparing extension pacakges", true, "Failed to prepare extension packages.", &H::prepare_extensions},
+      {60, "Preparing constants", true, "Failed to define the constants.", &H::define_constants},
+      {61, "Preparing triggers", true, "Failed to prepare triggers.", &H::prepare_triggers},
+      {62, "Compiling scripts", true, "Failed to compile the scripts.", &H::compile_scripts},
+      {70, "Compiling time line actions", true, "Failed to compile the actions in the time lines.",
+       &H::compile_time_lines},
+      {72, "Compiling object actions", true, "Failed to compile the actions in the objects.", &H::compile_objects},
+      {80, "Preparing sounds", true, "Failed to prepare the sounds.", &H::prepare_sounds},
+      {90, "Preparing graphics", true, nullptr, &H::prepare_graphics},
+      {-1, nullptr, false, nullptr, &H::attach_input},
+      {100, "Ready", false, nullptr, nullptr},
+  };
+  return steps;
+}
+
+bool PrepareGame() {
+  RRunnerHooks& hooks = runner_hooks();
+  for (const RPrepareStep& step : prepare_steps()) {
+    if (step.percent >= 0) load_form().ShowProgress(step.percent, step.message);
+    if (step.work == nullptr) {
+      load_form().CloseLoadForm();
+      continue;
+    }
+    const std::function<bool()>& work = hooks.*step.work;
+    if (!work) continue;  // nothing to prepare for this step in this build
+    if (work() || !step.can_fail) continue;
+    if (step.failure != nullptr) show_message(step.failure);
+    // The sound system was opened on the window that could not be set up.
+    if (step.work == &RRunnerHooks::prepare_graphics && hooks.close_sound) hooks.close_sound();
+    return false;
+  }
+  return true;
+}
+
+bool RunGame(const RRunOptions& options) {
+  try {
+    if (!LoadGame(options)) return false;
+  } catch (...) {
+    show_message("Failed to load the game data. File seems corrupted.");
+    return false;
+  }
+  try {
+    if (!PrepareGame()) return false;
+    RRunnerHooks& hooks = runner_hooks();
+    const auto& debug_window = debug_mode ? hooks.show_debug_window : hooks.destroy_debug_window;
+    if (debug_window) debug_window();
+    if (hooks.run_game_loop) hooks.run_game_loop();
+    return true;
+  } catch (...) {
+    show_message("Unexpected error occured when running the game.");
+    return false;
+  }
+}
+
+void FinishRunner() {
+  RRunnerHooks& hooks = runner_hooks();
+  d3dx_library_path.clear();  // the library is unloaded; its file goes with the temporary directory
+  if (hooks.release_device) hooks.release_device();
+  if (hooks.close_sound) hooks.close_sound();
+  if (hooks.remove_included_files) hooks.remove_included_files();
+}
+
+int run_runner(const RRunOptions& options) {
+  set_message_boxes_headless(options.headless);
+  std::error_code ec;
+  const fs::path runner = fs::read_symlink(kOwnExecutable, ec);
+  temp_directory().create(runner.parent_path().string());
+  {
+    CRegistryStore store(CRegistryStore::default_path());
+    determine_secure_mode(store);
+  }
+  int status = 1;
+  if (RunGame(options)) {
+    // In debug mode the debug window stays usable until it ends the game.
+    RRunnerHooks& hooks = runner_hooks();
+    while (debug_mode && game_running) {
+      if (hooks.process_messages) hooks.process_messages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    FinishRunner();
+    status = 0;
+  }
+  temp_directory().remove();
+  return status;
+}
+
+}  // namespace vx

@@ -1,0 +1,108 @@
+// The runner's outer shell: finds the game data, reads it behind the loading form,
+// prepares the game, hands over to the step cycle and shuts down. Each stage
+// reports its failure in a message box; the runner then ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runner/game_file.h"
+#include "runner/support_stream.h"
+
+namespace vx {
+
+// Run flags, one set per program.
+extern bool debug_mode;    // from the game file's header
+extern bool game_running;  // the step cycle may run; its loop ends when this is false
+extern bool game_paused;   // paused by the debug window; the loop ends too
+// The request the step cycle acts on at the end of a step: -1 nothing, >= 0 go to
+// that room, or one of the codes below.
+extern std::int32_t pending_room;
+constexpr std::int32_t kRoomNone = -1, kRoomEndGame = -100, kRoomRestart = -200, kRoomLoadGame = -300,
+                       kRoomFatalError = -400;
+
+// The application title: the played file's name without its extension.
+extern std::string application_title;
+// The game read by LoadGame.
+CGameData& game_data();
+
+// Options of the command line. Only game_file and headless act so far; the others
+// are kept for the step cycle, input and drawing code.
+struct RScreenshotRequest {
+  std::int64_t step = 0;
+  std::string file;
+};
+struct RRunOptions {
+  std::string game_file;  // empty: the runner's own executable
+  bool headless = false;
+  std::optional<std::int64_t> max_steps;
+  bool unpaced = false;
+  std::string input_file;
+  std::vector<RScreenshotRequest> screenshots;
+};
+
+// What later stages plug into the shell. A hook left empty means that stage has
+// nothing to do in this build; the shell then moves on (it does not pretend the
+// work was done: the step is skipped, its progress still shown).
+struct RRunnerHooks {
+  // Preparation, in the order of the preparation table.
+  std::function<bool()> set_priority;
+  std::function<bool()> export_included_files;
+  std::function<bool()> prepare_extensions;
+  std::function<bool()> define_constants;
+  std::function<bool()> prepare_triggers;
+  std::function<bool()> compile_scripts;
+  std::function<bool()> compile_time_lines;
+  std::function<bool()> compile_objects;
+  std::function<bool()> prepare_sounds;    // opens the sound system, volume 1.0, every sound
+  std::function<bool()> prepare_graphics;  // display mode, window, device, textures; shows its own messages
+  std::function<bool()> attach_input;
+  // Running.
+  std::function<void()> show_debug_window;
+  std::function<void()> destroy_debug_window;
+  std::function<void()> run_game_loop;  // returns when game_running is false or the game is paused
+  std::function<void()> process_messages;  // while waiting for the debug window to end the game
+  // Shutdown.
+  std::function<void()> release_device;
+  std::function<void()> close_sound;
+  std::function<void()> remove_included_files;
+};
+RRunnerHooks& runner_hooks();
+
+// One step of PrepareGame. percent < 0: no progress shown. A step that can fail
+// ends the preparation with its failure message (nullptr: the work shows its own).
+struct RPrepareStep {
+  int percent;
+  const char* message;
+  bool can_fail;
+  const char* failure;
+  std::function<bool()> RRunnerHooks::*work;  // nullptr: closes the loading form
+};
+// The preparation sequence, in order.
+const std::vector<RPrepareStep>& prepare_steps();
+
+// The first position 798736 + k*10000 holding the magic word entirely inside
+// `file`, or nothing.
+std::optional<std::size_t> find_game_data(const Bytes& file);
+// The message for a failed load, or nullptr for LoadStatus::ok.
+const char* load_status_message(LoadStatus status);
+// The D3DX8 library's file name must name a file in the temporary directory.
+bool is_plain_file_name(const std::string& name);
+
+// Reads the played file into game_data(); shows its own failure messages.
+bool LoadGame(const RRunOptions& options);
+bool PrepareGame();
+// Load, prepare and run, inside the two exception guards.
+bool RunGame(const RRunOptions& options);
+void FinishRunner();
+
+// The whole program after the command line is read: temporary directory, secure
+// mode, RunGame, the wait for the debug window, FinishRunner, removal of the
+// temporary directory. Returns the exit status (0 after a normal end).
+int run_runner(const RRunOptions& options);
+
+}  // namespace vx
