@@ -2,13 +2,23 @@
 
 #include <cmath>
 
+#include "platform/picture_loader.h"
+
 namespace vx {
 
-std::optional<RLoadPicture> TLoadForm::take_picture(std::optional<Bytes>& stored) {
-  std::optional<RLoadPicture> picture;
+std::optional<TBitmap32> decode_load_picture(const Bytes& picture_file) {
+  const std::optional<RPicture> picture = decode_picture(picture_file.data(), picture_file.size());
+  if (!picture) return std::nullopt;
+  TBitmap32 bitmap;
+  bitmap.from_picture(*picture);
+  return bitmap;
+}
+
+std::optional<TBitmap32> TLoadForm::take_picture(std::optional<Bytes>& stored) {
+  std::optional<TBitmap32> picture;
   if (stored && decoder_ != nullptr) picture = decoder_(*stored);
-  if (picture && (picture->width <= 0 || picture->height <= 0 ||
-                  picture->colours.size() < static_cast<std::size_t>(picture->width) * picture->height)) {
+  if (picture && (picture->empty() || picture->pixels.size() < static_cast<std::size_t>(picture->width) *
+                                                                  static_cast<std::size_t>(picture->height))) {
     picture.reset();  // an undecodable picture counts as absent
   }
   stored.reset();
@@ -28,7 +38,8 @@ void TLoadForm::ShowLoadForm(RGameSettings& settings, bool show_message) {
     if (image) {
       if (settings.load_transparent) {
         transparent = true;
-        transparent_colour = image->colour_at(0, image->height - 1);
+        const std::uint32_t p = image->at(0, image->height - 1);
+        transparent_colour = static_cast<std::int32_t>(pixel_red(p) | pixel_green(p) << 8 | pixel_blue(p) << 16);
       }
       if (settings.load_alpha < 255) {
         alpha_blend = true;

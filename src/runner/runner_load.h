@@ -7,26 +7,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "graphics/bitmap32.h"
 #include "runner/option_main.h"
 #include "runner/support_stream.h"
 
 namespace vx {
 
-// A decoded picture: game colours (red in the low byte), top row first.
-struct RLoadPicture {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  std::vector<std::uint32_t> colours;
-
-  std::uint32_t colour_at(std::int32_t x, std::int32_t y) const {
-    return colours[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-  }
-};
-
-// Decodes a stored Windows bitmap file; nothing when it cannot be decoded.
-using LoadPictureDecoder = std::optional<RLoadPicture> (*)(const Bytes& bitmap_file);
+// Decodes a stored picture file; nothing when it cannot be decoded.
+using LoadPictureDecoder = std::optional<TBitmap32> (*)(const Bytes& picture_file);
+// The default: the platform's picture loader.
+std::optional<TBitmap32> decode_load_picture(const Bytes& picture_file);
 
 struct RFormRect {
   std::int32_t left = 0;
@@ -73,11 +64,11 @@ class TLoadForm {
   // What the backend draws. A picture that is absent is the designed one.
   bool visible = false;
   RFormRect bounds{0, 0, kDesignedWidth, kDesignedHeight};  // on the screen; width/height = client size
-  std::optional<RLoadPicture> image;
-  std::optional<RLoadPicture> empty_picture;
-  std::optional<RLoadPicture> full_picture;
+  std::optional<TBitmap32> image;
+  std::optional<TBitmap32> empty_picture;
+  std::optional<TBitmap32> full_picture;
   bool transparent = false;
-  std::uint32_t transparent_colour = 0;
+  std::int32_t transparent_colour = 0;  // a game colour
   bool alpha_blend = false;
   std::int32_t alpha = 255;
   RFormRect empty_shape = kDesignedBar;
@@ -89,10 +80,10 @@ class TLoadForm {
   std::string label_text;
 
  private:
-  std::optional<RLoadPicture> take_picture(std::optional<Bytes>& stored);
+  std::optional<TBitmap32> take_picture(std::optional<Bytes>& stored);
 
   ILoadFormBackend* backend_ = nullptr;
-  LoadPictureDecoder decoder_ = nullptr;
+  LoadPictureDecoder decoder_ = decode_load_picture;
 };
 
 // The program's one loading form.

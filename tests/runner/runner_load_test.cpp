@@ -1,5 +1,7 @@
 #include "runner/runner_load.h"
 
+#include "graphics/image_write.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,13 +25,11 @@ struct FakeBackend : ILoadFormBackend {
 
 // Test pictures: bytes {width, height, r, g, b} give a picture of that size whose
 // bottom-left pixel has that colour and every other pixel is grey.
-std::optional<RLoadPicture> decode_test_picture(const Bytes& file) {
+std::optional<TBitmap32> decode_test_picture(const Bytes& file) {
   if (file.size() != 5) return std::nullopt;
-  RLoadPicture p;
-  p.width = file[0];
-  p.height = file[1];
-  p.colours.assign(static_cast<std::size_t>(p.width * p.height), 0x808080);
-  p.colours[static_cast<std::size_t>((p.height - 1) * p.width)] = file[2] | (file[3] << 8) | (file[4] << 16);
+  TBitmap32 p;
+  p.fill(file[0], file[1], 0x808080);
+  p.at(0, p.height - 1) = make_pixel(file[2], file[3], file[4], 255);
   return p;
 }
 
@@ -107,7 +107,7 @@ TEST_F(LoadFormTest, ALoadingPictureSetsSizeTransparencyAndAlpha) {
   form.ShowLoadForm(settings, true);
   EXPECT_EQ(form.bounds, (RFormRect{412, 334, 200, 100}));
   EXPECT_TRUE(form.transparent);
-  EXPECT_EQ(form.transparent_colour, 0x302010u);  // the bottom-left pixel's colour
+  EXPECT_EQ(form.transparent_colour, 0x302010);  // the bottom-left pixel's colour
   EXPECT_TRUE(form.alpha_blend);
   EXPECT_EQ(form.alpha, 128);
   EXPECT_EQ(form.empty_shape, (RFormRect{24, 68, 152, 16}));
@@ -147,4 +147,21 @@ TEST_F(LoadFormTest, APictureLargerThanTheScreenIsCentredByTruncation) {
   EXPECT_EQ(form.bounds.left, (100 - 255) / 2);
   EXPECT_EQ(form.bounds.left, -77);
   EXPECT_EQ(form.bounds.top, -24);
+}
+
+TEST(LoadFormPictures, AStoredBitmapIsDecodedByThePictureLoader) {
+  TBitmap32 picture;
+  picture.fill(40, 30, 0x00FF00);
+  picture.at(0, 29) = colour_to_pixel(0xFF00FF);  // bottom-left
+  picture.at(39, 0) = colour_to_pixel(0x0000FF);
+  RGameSettings settings;
+  settings.load_image = encode_bmp(picture);
+  settings.load_transparent = true;
+  TLoadForm form;
+  form.ShowLoadForm(settings, false);
+  ASSERT_TRUE(form.image.has_value());
+  EXPECT_EQ(form.bounds.width, 40);
+  EXPECT_EQ(form.bounds.height, 30);
+  EXPECT_EQ(form.transparent_colour, 0xFF00FF);
+  EXPECT_EQ(form.image->at(39, 0), colour_to_pixel(0x0000FF));
 }
