@@ -29,6 +29,12 @@ CGameData& game_data() {
   return data;
 }
 
+namespace {
+RRunOptions current_run_options;
+}  // namespace
+
+const RRunOptions& run_options() { return current_run_options; }
+
 RRunnerHooks& runner_hooks() {
   static RRunnerHooks hooks;
   return hooks;
@@ -229,12 +235,14 @@ void FinishRunner() {
 }
 
 int run_runner(const RRunOptions& options) {
+  current_run_options = options;
   set_message_boxes_headless(options.headless);
   std::error_code ec;
   const fs::path runner = fs::read_symlink(kOwnExecutable, ec);
   temp_directory().create(runner.parent_path().string());
-  {
-    CRegistryStore store(CRegistryStore::default_path());
+  // Without a store there are no preferences; reading them must not create one.
+  if (const std::string store_path = CRegistryStore::default_path(); fs::exists(store_path, ec)) {
+    CRegistryStore store(store_path);
     determine_secure_mode(store);
   }
   int status = 1;

@@ -45,6 +45,9 @@ struct RRunOptions {
   std::vector<RScreenshotRequest> screenshots;
 };
 
+// The options of this run (set by run_runner), for the step cycle, input and drawing.
+const RRunOptions& run_options();
+
 // What later stages plug into the shell. A hook left empty means that stage has
 // nothing to do in this build; the shell then moves on (it does not pretend the
 // work was done: the step is skipped, its progress still shown).

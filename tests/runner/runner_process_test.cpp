@@ -166,6 +166,8 @@ TEST_F(RunnerProcess, WellFormedGamesLoadAndEndNormally) {
     EXPECT_EQ(r.exit_status, 0);
     expect_temp_removed();
   }
+  // Reading secure mode's preferences never creates a registry store.
+  EXPECT_FALSE(fs::exists(scratch_ / "home" / ".local"));
 }
 
 TEST_F(RunnerProcess, AGameAppendedToTheRunnerPlaysWithoutArguments) {
