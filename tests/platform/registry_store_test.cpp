@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/scratch_dir.h"
+
 using namespace vx;
 namespace fs = std::filesystem;
 
@@ -17,16 +19,8 @@ constexpr auto kUser = RegistryRoot::current_user;
 
 class RegistryStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vx_registry_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = (dir_ / "sub" / "registry.sqlite").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
-  std::string path_;
+  vx::testing::ScratchDir dir_{"vx_registry"};
+  std::string path_ = (dir_ / "sub" / "registry.sqlite").string();
 };
 
 }  // namespace

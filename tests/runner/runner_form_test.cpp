@@ -10,6 +10,7 @@
 
 #include "runner/runner_load.h"
 #include "runner/temp_directory.h"
+#include "support/scratch_dir.h"
 
 using namespace vx;
 namespace fs = std::filesystem;
@@ -37,17 +38,13 @@ class RunnerFormTest : public ::testing::Test {
   void SetUp() override {
     runner_hooks() = RRunnerHooks{};
     debug_mode = false;
-    std::string pattern = (fs::temp_directory_path() / "vx_form_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
-    ASSERT_FALSE(temp_directory().make_in(scratch_.string()).empty());
+    ASSERT_FALSE(temp_directory().make_in(scratch_.path().string()).empty());
     load_form().set_backend(&screen_);
   }
   void TearDown() override {
     load_form().set_backend(nullptr);
     runner_hooks() = RRunnerHooks{};
     temp_directory().remove();
-    fs::remove_all(scratch_);
   }
 
   // Every preparation hook appends its name to `calls` and gives `result`.
@@ -83,7 +80,7 @@ class RunnerFormTest : public ::testing::Test {
     return path.string();
   }
 
-  fs::path scratch_;
+  vx::testing::ScratchDir scratch_{"vx_form"};
   RecordingScreen screen_;
   std::string failing_;
 };
@@ -164,9 +161,9 @@ TEST_F(RunnerFormTest, AFailingStepStopsThePreparationWithItsMessage) {
     std::vector<std::string> calls;
     record_all(calls);
     failing_ = c.failing;
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(PrepareGame()) << c.failing;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << c.failing;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message) << c.failing;
     EXPECT_EQ(calls.size(), c.calls_made) << c.failing;
     EXPECT_EQ(calls.back(), failing_ == "graphics" ? "close sound" : failing_);
   }
@@ -214,14 +211,14 @@ TEST_F(RunnerFormTest, AnExceptionWhileRunningIsCaught) {
       if (kind == 0) throw std::runtime_error("boom");
       throw 42;
     };
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(RunGame(options));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unexpected error occured when running the game.\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Unexpected error occured when running the game.\n");
   }
   // A throwing preparation step is caught by the same guard.
   runner_hooks() = RRunnerHooks{};
   runner_hooks().compile_scripts = []() -> bool { throw std::runtime_error("boom"); };
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(RunGame(options));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unexpected error occured when running the game.\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Unexpected error occured when running the game.\n");
 }

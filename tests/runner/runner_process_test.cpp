@@ -16,6 +16,7 @@
 #include "runner/game_file.h"
 #include "runner/option_main.h"
 #include "runner/support_stream.h"
+#include "support/scratch_dir.h"
 
 using namespace vx;
 namespace fs = std::filesystem;
@@ -89,13 +90,9 @@ Bytes at_position(const Bytes& data, std::size_t position) {
 class RunnerProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vx_runner_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
     fs::create_directories(scratch_ / "tmp");
     fs::create_directories(scratch_ / "home");
   }
-  void TearDown() override { fs::remove_all(scratch_); }
 
   // Runs `program` headless with the scratch folder as $TMPDIR and $HOME, so the
   // run's temporary directory and registry store are the test's own.
@@ -142,7 +139,7 @@ class RunnerProcess : public ::testing::Test {
     expect_temp_removed();
   }
 
-  fs::path scratch_;
+  vx::testing::ScratchDir scratch_{"vx_runner"};
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/registry_store.h"
+#include "support/scratch_dir.h"
 
 using namespace vx;
 namespace fs = std::filesystem;
@@ -45,12 +46,11 @@ TEST(SecureMode, FollowsTheToolsPreferences) {
       {"a string is no boolean", true, str("1"), kNone, false},
       {"a string running value is left out", true, num(1), str("0"), true},
   };
-  std::string pattern = (fs::temp_directory_path() / "vx_secure_XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const vx::testing::ScratchDir scratch("vx_secure");
   int n = 0;
   for (const SecureCase& c : cases) {
     SCOPED_TRACE(c.label);
-    CRegistryStore store(pattern + "/r" + std::to_string(n++) + ".sqlite");
+    CRegistryStore store((scratch / ("r" + std::to_string(n++) + ".sqlite")).string());
     ASSERT_TRUE(store.ok());
     // Spelled differently from the runner's key: the store ignores case.
     const std::string key = "\\SOFTWARE\\vexlor\\version 8\\preferences";
@@ -65,5 +65,4 @@ TEST(SecureMode, FollowsTheToolsPreferences) {
     EXPECT_EQ(determine_secure_mode(store), c.expected);
     EXPECT_EQ(secure_mode, c.expected);
   }
-  fs::remove_all(pattern);
 }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/scratch_dir.h"
+
 using namespace vx;
 namespace fs = std::filesystem;
 
@@ -21,9 +23,6 @@ void write_file(const fs::path& path, const std::string& text) {
 class TempDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vx_tempdir_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
     fs::create_directory(scratch_ / "runner");
     if (const char* t = std::getenv("TMPDIR")) saved_tmpdir_ = t;
     unsetenv("TMPDIR");
@@ -34,11 +33,10 @@ class TempDirectoryTest : public ::testing::Test {
     } else {
       setenv("TMPDIR", saved_tmpdir_.c_str(), 1);
     }
-    fs::remove_all(scratch_);
   }
   std::string runner_folder() const { return (scratch_ / "runner").string(); }
 
-  fs::path scratch_;
+  vx::testing::ScratchDir scratch_{"vx_tempdir"};
   std::string saved_tmpdir_;
 };
 
@@ -85,8 +83,8 @@ TEST_F(TempDirectoryTest, TwoRunsPickingTheSameNumberGetDifferentFolders) {
   CTempDirectory first, second;
   first.seed(7);
   second.seed(7);  // the same sequence: the second must re-pick
-  const std::string a = first.make_in(scratch_.string());
-  const std::string b = second.make_in(scratch_.string());
+  const std::string a = first.make_in(scratch_.path().string());
+  const std::string b = second.make_in(scratch_.path().string());
   ASSERT_FALSE(a.empty());
   ASSERT_FALSE(b.empty());
   EXPECT_NE(a, b);
@@ -96,7 +94,7 @@ TEST_F(TempDirectoryTest, TwoRunsPickingTheSameNumberGetDifferentFolders) {
 
 TEST_F(TempDirectoryTest, RemovalStaysInsideItself) {
   CTempDirectory dir;
-  ASSERT_FALSE(dir.make_in(scratch_.string()).empty());
+  ASSERT_FALSE(dir.make_in(scratch_.path().string()).empty());
   const fs::path root = dir.path();
   // Contents: nested folders and files, and links that lead outside.
   fs::create_directories(root / "a" / "b");
@@ -120,7 +118,7 @@ TEST_F(TempDirectoryTest, RemovalStaysInsideItself) {
 
 TEST_F(TempDirectoryTest, TempFileNamesAreFreeNamesInside) {
   CTempDirectory dir;
-  ASSERT_FALSE(dir.make_in(scratch_.string()).empty());
+  ASSERT_FALSE(dir.make_in(scratch_.path().string()).empty());
   const std::string name = dir.temp_file_name(".wav");
   const fs::path path(name);
   EXPECT_EQ(path.parent_path(), fs::path(dir.path()));
