@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/registry_store.h"
+#include "platform/sdl_video.h"
 #include "runner/option_main.h"
 #include "runner/runner_load.h"
 #include "runner/secure_mode.h"
@@ -236,6 +237,8 @@ void FinishRunner() {
 
 int run_runner(const RRunOptions& options) {
   current_run_options = options;
+  // Drivers are chosen before any part of the window system or sound starts.
+  platform_select_drivers(options.headless);
   set_message_boxes_headless(options.headless);
   std::error_code ec;
   const fs::path runner = fs::read_symlink(kOwnExecutable, ec);
