@@ -53,6 +53,12 @@ void set_clear_color(std::uint32_t argb) {
                ((argb >> 24) & 255) / 255.0f);
 }
 
+// Errors left by earlier calls must not be taken for the next call's failure.
+void clear_gl_errors() {
+  for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+}
+
 int next_power_of_two(int n) {
   int p = 1;
   while (p < n) p *= 2;
@@ -125,6 +131,7 @@ bool GlDevice::make_backbuffer(int width, int height, bool depth_buffer) {
 }
 
 void GlDevice::free_backbuffer() {
+  if (!gl_.BindFramebuffer) return;  // the context never got that far
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
   if (bb_framebuffer_) gl_.DeleteFramebuffers(1, &bb_framebuffer_);
   if (bb_color_) gl_.DeleteRenderbuffers(1, &bb_color_);
@@ -198,6 +205,7 @@ DeviceCaps GlDevice::caps() const { return DeviceCaps{true, true, false}; }
 bool GlDevice::present(const DeviceRect& source, const DeviceRect& dest, std::uint32_t band_argb) {
   int window_width = 0, window_height = 0;
   SDL_GL_GetDrawableSize(window_, &window_width, &window_height);
+  clear_gl_errors();
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, bb_framebuffer_);
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
@@ -220,6 +228,7 @@ bool GlDevice::read_window_pixels(const DeviceRect& rect, std::uint32_t* out_arg
   SDL_GL_GetDrawableSize(window_, &window_width, &window_height);
   DeviceRect r = rect;
   if (!clip_rect(r, window_width, window_height) || !(r == rect)) return false;
+  clear_gl_errors();
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   const int w = r.width(), h = r.height();
   for (int row = 0; row < h; ++row)
@@ -377,6 +386,7 @@ TextureHandle GlDevice::create_texture(int width, int height, bool render_target
   // Powers of two, as the hardware that games were made on required.
   const int tw = next_power_of_two(width), th = next_power_of_two(height);
   if (tw > max_size || th > max_size) return 0;
+  clear_gl_errors();
   GLuint name = 0;
   glGenTextures(1, &name);
   if (!name) return 0;
@@ -407,6 +417,7 @@ bool GlDevice::upload_texture(TextureHandle texture, int x, int y, int width, in
   if (it == textures_.end() || width < 1 || height < 1 || x < 0 || y < 0 || x + width > it->second.width ||
       y + height > it->second.height || pitch < width * 4 || pitch % 4 != 0)
     return false;
+  clear_gl_errors();
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
@@ -487,6 +498,7 @@ bool GlDevice::read_pixels(TextureHandle target, const DeviceRect& rect, std::ui
   if (!clip_rect(r, width, height) || !(r == rect)) return false;
   const unsigned framebuffer = framebuffer_of(target);
   if (!framebuffer) return false;
+  clear_gl_errors();
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glReadPixels(r.left, r.top, r.width(), r.height(), GL_BGRA, GL_UNSIGNED_BYTE, out_argb);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_of(target_));
@@ -501,6 +513,7 @@ bool GlDevice::copy_rect(TextureHandle source, const DeviceRect& rect, TextureHa
   if (x < 0 || y < 0 || x + r.width() > dw || y + r.height() > dh) return false;
   const unsigned from = framebuffer_of(source), to = framebuffer_of(dest);
   if (!from || !to) return false;
+  clear_gl_errors();
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, from);
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
   glDisable(GL_SCISSOR_TEST);
