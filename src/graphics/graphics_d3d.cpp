@@ -65,6 +65,8 @@ RDeviceState& d3d_state() { return g_d3d; }
 Device3D* d3d_device() { return g_d3d.device.get(); }
 
 bool d3d_create_device(PlatformWindow& window, int width, int height, bool vsync) {
+  // One device per window: an earlier one (the loading form's) goes first.
+  if (g_d3d.device) d3d_release_device();
   g_d3d.vsync = vsync;
   g_d3d.window = &window;
   RWindowState& w = window_state();

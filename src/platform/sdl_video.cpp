@@ -77,4 +77,8 @@ std::unique_ptr<PlatformWindow> open_platform_window(int width, int height) {
 
 std::string platform_video_error() { return g_error; }
 
+void platform_pump_events() {
+  if (g_video_ready) SDL_PumpEvents();
+}
+
 }  // namespace vx

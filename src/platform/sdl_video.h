@@ -28,4 +28,8 @@ std::string platform_video_init();
 std::unique_ptr<PlatformWindow> open_platform_window(int width, int height);
 std::string platform_video_error();
 
+// Lets the window system deliver what is pending (repaints, moves) without
+// taking input events away from their handlers.
+void platform_pump_events();
+
 }  // namespace vx

@@ -1,0 +1,174 @@
+#include "graphics/graphics_window_load.h"
+
+#include <algorithm>
+
+#include "graphics/graphics_d3d.h"
+#include "graphics/graphics_display.h"
+#include "graphics/graphics_texture.h"
+#include "graphics/graphics_window.h"
+#include "platform/sdl_video.h"
+#include "runner/option_main.h"
+#include "runner/runner_form.h"
+#include "runner/support_message.h"
+
+namespace vx {
+
+namespace {
+
+// The designed face where the game gives no picture.
+constexpr std::uint32_t kFace = 0xFFF0F0F0, kEmptyBar = 0xFFC0C0C0, kFullBar = 0xFF2050C0;
+
+// Draws `picture` into `rect` of `out`, stretched to the rectangle's size when
+// asked, else at its natural size; clipped to the rectangle and to `out`.
+void draw_picture(TBitmap32& out, const TBitmap32& picture, const RFormRect& rect, bool stretch) {
+  if (picture.empty() || rect.width < 1 || rect.height < 1) return;
+  for (int y = 0; y < rect.height; ++y) {
+    const int oy = rect.top + y;
+    if (oy < 0 || oy >= out.height) continue;
+    const int sy = stretch ? y * picture.height / rect.height : y;
+    if (sy >= picture.height) break;
+    for (int x = 0; x < rect.width; ++x) {
+      const int ox = rect.left + x;
+      const int sx = stretch ? x * picture.width / rect.width : x;
+      if (ox < 0 || ox >= out.width || sx >= picture.width) continue;
+      out.at(ox, oy) = picture.at(sx, sy) | 0xFF000000u;
+    }
+  }
+}
+
+void fill(TBitmap32& out, const RFormRect& rect, std::uint32_t colour) {
+  for (int y = std::max(rect.top, 0); y < std::min(rect.top + rect.height, out.height); ++y)
+    for (int x = std::max(rect.left, 0); x < std::min(rect.left + rect.width, out.width); ++x) out.at(x, y) = colour;
+}
+
+class CLoadFormPainter final : public ILoadFormBackend {
+ public:
+  void show(const TLoadForm& form) override {
+    std::string error;
+    if (!graphics_open_window(&error)) return;
+    PlatformWindow* window = window_state().window;
+    WindowStyle style;
+    style.border = BorderStyle::None;
+    style.system_menu = style.minimize = false;
+    window->set_style(style);
+    window->set_client_rect(WindowRect{form.bounds.left, form.bounds.top, form.bounds.width, form.bounds.height});
+    window->set_cursor(-11);  // hour-glass
+    window->set_visible(true);
+    shown_ = true;
+    repaint(form);
+  }
+
+  void repaint(const TLoadForm& form) override {
+    platform_pump_events();
+    if (!shown_ || !form.visible) return;
+    RDeviceState& d3d = d3d_state();
+    // The form is shown before start-up creates the game's device: make it now;
+    // start-up replaces it.
+    if (!d3d.device && (!window_state().window || !d3d_create_device(*window_state().window, 640, 480, false))) return;
+    const TBitmap32 face = compose_load_form(form);
+    const int id = texture_create_from_bitmap(face);
+    if (id < 0) return;
+    Device3D* device = d3d.device.get();
+    device->set_render_target(0);
+    d3d_set_viewport(0, 0, face.width, face.height);
+    d3d_set_projection_ortho(0, 0, face.width, face.height, 0);
+    texture_draw(id, 0, 0);
+    texture_free(id);
+    device->present(DeviceRect{0, 0, face.width, face.height}, DeviceRect{0, 0, face.width, face.height}, 0xFF000000u);
+    // drawing goes on in the whole region
+    const RWindowState& w = window_state();
+    d3d_set_viewport(0, 0, w.region_width, w.region_height);
+    d3d_set_projection(0, 0, w.region_width, w.region_height, 0);
+  }
+
+  void hide() override {
+    shown_ = false;
+    if (window_state().window) window_state().window->set_cursor(window_state().cursor);
+  }
+
+  std::int32_t screen_width() override {
+    std::string error;
+    return graphics_open_window(&error) ? window_state().window->screen_width() : 0;
+  }
+  std::int32_t screen_height() override {
+    std::string error;
+    return graphics_open_window(&error) ? window_state().window->screen_height() : 0;
+  }
+
+ private:
+  bool shown_ = false;
+};
+
+}  // namespace
+
+TBitmap32 compose_load_form(const TLoadForm& form) {
+  TBitmap32 out(std::max(form.bounds.width, 1), std::max(form.bounds.height, 1));
+  fill(out, RFormRect{0, 0, out.width, out.height}, kFace);
+  if (form.image) draw_picture(out, *form.image, RFormRect{0, 0, form.image->width, form.image->height}, false);
+  if (form.bar_visible) {
+    if (form.empty_picture)
+      draw_picture(out, *form.empty_picture, form.empty_shape, true);
+    else
+      fill(out, form.empty_shape, kEmptyBar);
+    if (form.full_picture)
+      draw_picture(out, *form.full_picture, form.full_shape, form.full_stretched);
+    else
+      fill(out, form.full_shape, kFullBar);
+  }
+  return out;
+}
+
+ILoadFormBackend& load_form_painter() {
+  static CLoadFormPainter painter;
+  return painter;
+}
+
+bool prepare_graphics_from_settings() {
+  std::string error;
+  if (!graphics_open_window(&error)) {
+    show_message(error);
+    return false;
+  }
+  const RGameSettings& s = game_settings;
+  DisplayModeRequest wanted;
+  if (s.set_resolution) {
+    wanted.bits_per_pixel = color_depth_bits(s.color_depth);
+    if (const auto size = resolution_size(s.resolution)) {
+      wanted.width = size->width;
+      wanted.height = size->height;
+    }
+    wanted.frequency = frequency_hz(s.frequency);
+  }
+  bool change = s.set_resolution;
+  const double depth = display_get_colordepth();
+  if (wanted.bits_per_pixel == 0 && depth != 16 && depth != 32) {
+    RMessageBox box;
+    box.text = "This application requires 16-bit or 32-bit color mode. Should I switch to a valid color mode?";
+    box.buttons = MessageButtons::yes_no;
+    box.default_answer = MessageAnswer::yes;
+    if (show_message_box(box) != MessageAnswer::yes) return false;
+    wanted.bits_per_pixel = 16;
+    change = true;
+  }
+  if (change) display_change(wanted);  // the result is not checked
+  RGraphicsSetup setup;
+  setup.scaling = s.scaling;
+  setup.sizeable = s.sizeable;
+  setup.stay_on_top = s.stay_on_top;
+  setup.window_color = s.window_color;
+  setup.no_border = s.no_border;
+  setup.no_buttons = s.no_buttons;
+  setup.fullscreen = s.fullscreen;
+  setup.vsync = s.vsync;
+  setup.interpolate = s.interpolate;
+  return graphics_prepare(setup);
+}
+
+void install_display_runner_hooks() {
+  load_form().set_backend(&load_form_painter());
+  RRunnerHooks& hooks = runner_hooks();
+  hooks.prepare_graphics = prepare_graphics_from_settings;
+  hooks.release_device = graphics_shutdown;
+}
+
+}  // namespace vx

@@ -1,0 +1,27 @@
+// The game window while the game loads: the loading form drawn into it, and the
+// "Preparing graphics" step of start-up (display mode, window, device) with the
+// device's release at shutdown, handed to the runner through its hooks.
+#pragma once
+
+#include "graphics/bitmap32.h"
+#include "runner/runner_load.h"
+
+namespace vx {
+
+// The form's picture as shown: the loading image (or a plain designed face), the
+// bar's empty and full pictures stretched into their shapes. The message line is
+// not drawn here.
+TBitmap32 compose_load_form(const TLoadForm& form);
+
+// Draws the loading form into the game window (opened on first use).
+ILoadFormBackend& load_form_painter();
+
+// Preparing graphics from the game settings: the display mode (asking for a valid
+// colour depth when needed), the window's style and placement, and the device.
+// False after the failure's message.
+bool prepare_graphics_from_settings();
+
+// Installs the loading form's painter and the graphics hooks of start-up and shutdown.
+void install_display_runner_hooks();
+
+}  // namespace vx

@@ -1,0 +1,71 @@
+// The loading form as the game window shows it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graphics/graphics_d3d.h"
+#include "graphics/graphics_window_load.h"
+#include "platform/sdl_video.h"
+#include "runner/option_main.h"
+#include "runner/support_message.h"
+
+namespace vx {
+namespace {
+
+constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+
+TBitmap32 solid(int w, int h, std::uint32_t colour) {
+  TBitmap32 b(w, h);
+  for (auto& p : b.pixels) p = colour;
+  return b;
+}
+
+TEST(DisplayLoadFormTest, ComposesPictureAndBarPictures) {
+  TLoadForm form;
+  form.bounds = RFormRect{0, 0, 100, 50};
+  form.image = solid(100, 50, kRed);
+  TBitmap32 empty(2, 1);
+  empty.pixels = {kGreen, kBlue};
+  form.empty_picture = empty;
+  form.full_picture = solid(1, 1, kBlue);
+  form.empty_shape = RFormRect{10, 30, 40, 8};
+  form.full_shape = RFormRect{10, 30, 10, 8};
+  const TBitmap32 face = compose_load_form(form);
+  ASSERT_EQ(face.width, 100);
+  EXPECT_EQ(face.at(5, 5), kRed);
+  EXPECT_EQ(face.at(10, 30), kBlue);   // the full part
+  EXPECT_EQ(face.at(20, 30), kGreen);  // the empty picture stretched: left half green
+  EXPECT_EQ(face.at(49, 37), kBlue);   // right half blue
+  EXPECT_EQ(face.at(50, 30), kRed);
+  form.bar_visible = false;
+  EXPECT_EQ(compose_load_form(form).at(20, 30), kRed);
+}
+
+TEST(DisplayLoadFormTest, ProgressShowsInTheWindow) {
+  platform_select_drivers(true);
+  set_message_boxes_headless(true);
+  install_display_runner_hooks();
+  RGameSettings settings;
+  load_form().ShowLoadForm(settings, false);
+  ASSERT_NE(d3d_device(), nullptr);
+  load_form().ShowProgress(50, "Loading sprites");
+  const TLoadForm& form = load_form();
+  const int w = form.bounds.width, h = form.bounds.height;
+  std::vector<std::uint32_t> shown(static_cast<std::size_t>(w) * h);
+  ASSERT_TRUE(d3d_device()->read_window_pixels(DeviceRect{0, 0, w, h}, shown.data()));
+  const TBitmap32 face = compose_load_form(form);
+  const RFormRect bar = form.empty_shape;
+  const int y = bar.top + 1;
+  EXPECT_EQ(shown[y * w + bar.left + 1], face.at(bar.left + 1, y));
+  EXPECT_EQ(shown[y * w + bar.left + bar.width - 2], face.at(bar.left + bar.width - 2, y));
+  EXPECT_NE(face.at(bar.left + 1, y), face.at(bar.left + bar.width - 2, y));  // half full
+  load_form().CloseLoadForm();
+  // start-up's graphics step replaces the form's device with the game's
+  EXPECT_TRUE(prepare_graphics_from_settings());
+  EXPECT_NE(d3d_device(), nullptr);
+  graphics_shutdown();
+  EXPECT_EQ(d3d_device(), nullptr);
+}
+
+}  // namespace
+}  // namespace vx
