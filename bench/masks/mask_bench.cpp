@@ -1,7 +1,8 @@
 // mask_overlap on pairs of 64 x 64 precise masks: the inner loop of the collision phase.
 // Each case is timed over many calls; the worst case for the walk is a pair whose boxes
 // overlap but whose masks do not touch, so the whole intersection is visited.
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 
@@ -42,18 +43,30 @@ RMaskTransform at(int x, int y, double scale, double angle) {
   return t;
 }
 
+// CPU time of this thread: time spent preempted by other work on the machine is not counted.
+double cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+// The best of five timings, so that other work on the machine disturbs the figure less.
 void run(const char* name, const TMask& a, const RMaskTransform& ta, const TMask& b, const RMaskTransform& tb) {
   int iterations = 1000;
-  double seconds = 0;
   int hits = 0;
   while (true) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpu_seconds();
     for (int i = 0; i < iterations; ++i) hits += mask_overlap(a, ta, b, tb);
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (seconds > 0.3) break;
-    iterations *= 4;
+    if (cpu_seconds() - start > 0.05) break;
+    iterations *= 2;
   }
-  std::printf("%-44s %10.1f ns/call  (%s)\n", name, seconds * 1e9 / iterations, hits ? "hit" : "miss");
+  double best = 1e30;
+  for (int round = 0; round < 5; ++round) {
+    const double start = cpu_seconds();
+    for (int i = 0; i < iterations; ++i) hits += mask_overlap(a, ta, b, tb);
+    best = std::min(best, cpu_seconds() - start);
+  }
+  std::printf("%-44s %10.1f ns/call  (%s)\n", name, best * 1e9 / iterations, hits ? "hit" : "miss");
 }
 
 }  // namespace

@@ -52,12 +52,16 @@ class Mapper {
   bool bit(int u, int v) const { return mask_.get(u, v); }
 
   // The rotated mapping of the offset (dx, dy) from the instance's position.
-  bool rotated_hit(double dx, double dy) const {
-    const int u = mask_index(xdiv_(dx * c_ + dy * s_) + t_.xorigin, mask_.width);
+  bool rotated_hit(double dx, double dy) const { return rotated_hit(dx * c_, dy * s_, dy * c_, dx * s_); }
+  // The same from its four products, which the area walks compute once per row and column.
+  bool rotated_hit(double dxc, double dys, double dyc, double dxs) const {
+    const int u = mask_index(xdiv_(dxc + dys) + t_.xorigin, mask_.width);
     if (u < 0) return false;
-    const int v = mask_index(ydiv_(dy * c_ - dx * s_) + t_.yorigin, mask_.height);
+    const int v = mask_index(ydiv_(dyc - dxs) + t_.yorigin, mask_.height);
     return v >= 0 && mask_.get(u, v);
   }
+  double c() const { return c_; }
+  double s() const { return s_; }
 
   bool hit(int X, int Y, Mapping mapping) const {
     if (mapping == Mapping::rotated) return rotated_hit(offset(X, t_.x), offset(Y, t_.y));
@@ -155,10 +159,22 @@ bool overlap_scaled(const Mapper& a, const Mapper& b, const Area& area) {
 
 bool overlap_rotated(const Mapper& a, const RMaskTransform& ta, const Mapper& b, const RMaskTransform& tb,
                      const Area& area) {
-  for (int X = area.left; X <= area.right; ++X) {
-    const double dxa = offset(X, ta.x), dxb = offset(X, tb.x);
-    for (int Y = area.top; Y <= area.bottom; ++Y)
-      if (a.rotated_hit(dxa, offset(Y, ta.y)) && b.rotated_hit(dxb, offset(Y, tb.y))) return true;
+  constexpr int kBand = 128;
+  double dys_a[kBand], dyc_a[kBand], dys_b[kBand], dyc_b[kBand];
+  for (int top = area.top; top <= area.bottom; top += kBand) {
+    const int n = std::min(kBand, area.bottom - top + 1);
+    for (int i = 0; i < n; ++i) {
+      const double dya = offset(top + i, ta.y), dyb = offset(top + i, tb.y);
+      dys_a[i] = dya * a.s(), dyc_a[i] = dya * a.c();
+      dys_b[i] = dyb * b.s(), dyc_b[i] = dyb * b.c();
+    }
+    for (int X = area.left; X <= area.right; ++X) {
+      const double dxa = offset(X, ta.x), dxb = offset(X, tb.x);
+      const double dxc_a = dxa * a.c(), dxs_a = dxa * a.s(), dxc_b = dxb * b.c(), dxs_b = dxb * b.s();
+      for (int i = 0; i < n; ++i)
+        if (a.rotated_hit(dxc_a, dys_a[i], dyc_a[i], dxs_a) && b.rotated_hit(dxc_b, dys_b[i], dyc_b[i], dxs_b))
+          return true;
+    }
   }
   return false;
 }
