@@ -4,9 +4,48 @@
 
 #include "graphics/bitmap32_gradient.h"
 #include "graphics/bitmap32_prepare.h"
+#include "graphics/graphics_texture.h"
 #include "graphics/image_write.h"
 
 namespace vx {
+
+void CBackground::clear() {
+  image.clear();
+  free_texture();
+}
+
+void CBackground::build_texture() {
+  free_texture();
+  texture = texture_create_from_bitmap(image);
+  if (texture >= 0) texture_preload(texture);
+}
+
+void CBackground::free_texture() {
+  texture_free(texture);
+  texture = -1;
+}
+
+void CBackground::set_bitmap(TBitmap32 bitmap, bool remove_back, bool smooth) {
+  bitmap.opaque_if_no_alpha();
+  prepare_image(bitmap, remove_back, smooth);
+  image = std::move(bitmap);
+  build_texture();
+}
+
+void CBackground::copy_from(const CBackground& other) {
+  image = other.image;
+  build_texture();
+}
+
+void build_background_textures(CBackgroundList& list) {
+  for (int i = 0; i < list.count(); ++i)
+    if (CBackground* background = list.get(i)) background->build_texture();
+}
+
+void free_background_textures(CBackgroundList& list) {
+  for (int i = 0; i < list.count(); ++i)
+    if (CBackground* background = list.get(i)) background->free_texture();
+}
 
 bool CBackground::load_picture_file(const std::string& path, bool remove_back, bool smooth) {
   std::error_code error;
@@ -15,19 +54,25 @@ bool CBackground::load_picture_file(const std::string& path, bool remove_back, b
   if (!loaded.load_picture_file(path)) return false;
   prepare_image(loaded, remove_back, smooth);
   image = std::move(loaded);
+  build_texture();
   return true;
 }
 
 void CBackground::create_colour(int w, int h, std::int32_t colour) {
   image.clear();
   image.fill(w, h, colour);
+  build_texture();
 }
 
 void CBackground::create_gradient(int w, int h, std::int32_t colour1, std::int32_t colour2, int kind) {
   image = make_gradient(w, h, colour1, colour2, kind);
+  build_texture();
 }
 
-void CBackground::set_alpha_from(const CBackground& other) { vx::set_alpha_from(image, other.image); }
+void CBackground::set_alpha_from(const CBackground& other) {
+  vx::set_alpha_from(image, other.image);
+  build_texture();
+}
 
 bool read_background_record(CStream& in, CBackground& background) {
   background = CBackground();
@@ -52,6 +97,7 @@ bool read_background_file(const std::string& path, CBackground& background) {
     if (!read_image_record(in, image)) return false;
     fill_transparent_colours(image);
     background.image = std::move(image);
+    background.build_texture();
     return true;
   } catch (const StreamError&) {
     return false;  // a truncated or corrupt file is an unreadable file

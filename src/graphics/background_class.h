@@ -12,16 +12,34 @@ namespace vx {
 
 class CBackground {
  public:
+  CBackground() = default;
+  // The texture belongs to one background: a copy starts without one.
+  CBackground(const CBackground& other) : image(other.image) {}
+  CBackground& operator=(const CBackground& other) {
+    image = other.image;
+    texture = -1;
+    return *this;
+  }
+  CBackground(CBackground&&) = default;
+  CBackground& operator=(CBackground&&) = default;
+  ~CBackground() = default;  // the texture is freed explicitly, while the device exists
+
   TBitmap32 image;   // empty when the background has no image
   int texture = -1;  // -1 when there is none
 
   int width() const { return image.width; }
   int height() const { return image.height; }
 
-  void clear() { image.clear(); }
+  // Every change of the image below rebuilds the texture.
+  void clear();
+  void build_texture();  // frees the old one, creates and preloads a new one
+  void free_texture();
   // A picture file prepared as sprite images are; false when missing or unreadable
   // (the background is then unchanged).
   bool load_picture_file(const std::string& path, bool remove_back, bool smooth);
+  // A captured image: opaque when it has no alpha at all, then prepared.
+  void set_bitmap(TBitmap32 bitmap, bool remove_back, bool smooth);
+  void copy_from(const CBackground& other);
   void create_colour(int w, int h, std::int32_t colour);
   void create_gradient(int w, int h, std::int32_t colour1, std::int32_t colour2, int kind);
   // alpha x (red + green + blue) div 765 of the other's pixel, over the common area.
@@ -33,6 +51,10 @@ class CBackground {
 
 using CBackgroundList = CResourceList<CBackground>;
 
+// Textures of every background, once the device exists; and their release.
+void build_background_textures(CBackgroundList& list);
+void free_background_textures(CBackgroundList& list);
+
 // The stored background record of the game file (everything after the name): version
 // 710, then the image record. False on a wrong version; truncation raises StreamError.
 bool read_background_record(CStream& in, CBackground& background);
@@ -40,7 +62,8 @@ void write_background_record(CWriteStream& out, const CBackground& background);
 
 constexpr std::int32_t kBackgroundRecordVersion = 710;
 
-// The tool's background file (".vxrbck"). Its tile-set fields are read and ignored.
+// The tool's background file (".vxrbck"). Its tile-set fields are read and ignored;
+// the texture is rebuilt.
 bool read_background_file(const std::string& path, CBackground& background);
 bool write_background_file(const std::string& path, const CBackground& background);
 

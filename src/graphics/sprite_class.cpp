@@ -2,7 +2,53 @@
 
 #include <algorithm>
 
+#include "graphics/graphics_texture.h"
+
 namespace vx {
+
+CSprite::CSprite(const CSprite& other)
+    : images(other.images),
+      xorigin(other.xorigin),
+      yorigin(other.yorigin),
+      bbox_left(other.bbox_left),
+      bbox_top(other.bbox_top),
+      bbox_right(other.bbox_right),
+      bbox_bottom(other.bbox_bottom),
+      masks(other.masks),
+      separate_masks(other.separate_masks),
+      textures(other.images.size(), -1) {}
+
+CSprite& CSprite::operator=(const CSprite& other) {
+  if (this != &other) *this = CSprite(other);
+  return *this;
+}
+
+void CSprite::build_textures() {
+  free_textures();
+  textures.clear();
+  for (const TBitmap32& image : images) {
+    const int id = texture_create_from_bitmap(image);
+    if (id >= 0) texture_preload(id);
+    textures.push_back(id);
+  }
+}
+
+void CSprite::free_textures() {
+  for (int& id : textures) {
+    texture_free(id);
+    id = -1;
+  }
+}
+
+void build_sprite_textures(CSpriteList& list) {
+  for (int i = 0; i < list.count(); ++i)
+    if (CSprite* sprite = list.get(i)) sprite->build_textures();
+}
+
+void free_sprite_textures(CSpriteList& list) {
+  for (int i = 0; i < list.count(); ++i)
+    if (CSprite* sprite = list.get(i)) sprite->free_textures();
+}
 
 int CSprite::image_index(int subimg) const {
   const int count = image_count();

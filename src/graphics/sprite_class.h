@@ -15,6 +15,14 @@ namespace vx {
 
 class CSprite {
  public:
+  CSprite() = default;
+  // Texture numbers belong to one sprite: a copy starts without textures.
+  CSprite(const CSprite& other);
+  CSprite& operator=(const CSprite& other);
+  CSprite(CSprite&&) = default;
+  CSprite& operator=(CSprite&&) = default;
+  ~CSprite() = default;  // textures are freed explicitly, while the device exists
+
   std::vector<TBitmap32> images;
   int xorigin = 0;
   int yorigin = 0;
@@ -36,6 +44,10 @@ class CSprite {
   // The mask of that subimage (the shared mask when masks are not separate), or null.
   const TMask* mask(int subimg) const;
 
+  // Frees the old textures, then creates and preloads one per image (-1 where that fails).
+  void build_textures();
+  void free_textures();
+
   // Rebuilds the masks from the images, then the bounding box.
   void build_masks(bool separate, const RMaskSettings& settings);
   // The sprite's bounding box from its masks.
@@ -43,7 +55,8 @@ class CSprite {
 
   // Loads a picture file (a ".gif" by its frames, anything else as a strip of
   // `image_number` images), prepares the images, sets the origin and builds default
-  // masks. False when the file is missing or unreadable; the sprite is then unchanged.
+  // masks, and rebuilds the textures. False when the file is missing or unreadable;
+  // the sprite is then unchanged.
   bool load_picture_file(const std::string& path, int image_number, bool remove_back, bool smooth, int xorig,
                          int yorig);
 
@@ -52,6 +65,10 @@ class CSprite {
 };
 
 using CSpriteList = CResourceList<CSprite>;
+
+// Textures of every sprite, once the device exists; and their release.
+void build_sprite_textures(CSpriteList& list);
+void free_sprite_textures(CSpriteList& list);
 
 // The stored sprite record of the game file (everything after the name). Masks are
 // read as stored and the bounding box is computed from them. False on a wrong version
@@ -62,7 +79,7 @@ void write_sprite_record(CWriteStream& out, const CSprite& sprite);
 constexpr std::int32_t kSpriteRecordVersion = 800;
 
 // The tool's sprite file (".vxrspr"): images and mask settings; the masks are built
-// from the settings when it is read.
+// from the settings and the textures are rebuilt when it is read.
 bool read_sprite_file(const std::string& path, CSprite& sprite);
 bool write_sprite_file(const std::string& path, const CSprite& sprite, bool separate, const RMaskSettings& settings);
 

@@ -71,7 +71,7 @@ bool CSprite::load_picture_file(const std::string& path, int image_number, bool 
   images = std::move(loaded);
   xorigin = xorig;
   yorigin = yorig;
-  textures.assign(images.size(), -1);
+  build_textures();
   build_masks(false, RMaskSettings{});
   return true;
 }
@@ -101,9 +101,10 @@ bool read_sprite_file(const std::string& path, CSprite& sprite) {
     settings.manual_right = in.read_int();
     settings.manual_bottom = in.read_int();
     settings.manual_top = in.read_int();
-    loaded.textures.assign(loaded.images.size(), -1);
     loaded.build_masks(separate, settings);
+    sprite.free_textures();
     sprite = std::move(loaded);
+    sprite.build_textures();
     return true;
   } catch (const StreamError&) {
     return false;  // a truncated or corrupt file is an unreadable file

@@ -156,7 +156,8 @@ TEST(SpriteStrip, WidthHundredAsThreeImages) {
     EXPECT_EQ(s.images[k].at(0, 1), make_pixel(33 * k, 1, 0, 255));
     EXPECT_EQ(s.images[k].at(32, 0), make_pixel(33 * k + 32, 0, 0, 255));
   }
-  EXPECT_EQ(s.textures, (std::vector<int>{-1, -1, -1}));
+  EXPECT_EQ(s.textures.size(), 3u);
+  s.free_textures();
 }
 
 TEST(SpriteStrip, MissingOrUnreadableFileLeavesTheSpriteAlone) {
