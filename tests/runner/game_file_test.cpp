@@ -85,15 +85,23 @@ PlainBody plain_body(const CGameData& g) {
 }  // namespace
 
 TEST(GameFile, RoundTripKeepsEveryFieldAndEveryByte) {
-  const CGameData game = sample_game();
-  const Bytes file = write_game_data(game);
-  CGameData read;
-  RecordingObserver observer;
-  ASSERT_EQ(load(file, read, observer), LoadStatus::ok);
-  EXPECT_TRUE(read == game);
-  EXPECT_EQ(write_game_data(read), file);
+  CGameData empty;
+  empty.resources.room_order = {0};
+  const CGameData sample = sample_game();
+  for (const CGameData* game_ptr : {&sample, &empty}) {
+    const CGameData& game = *game_ptr;
+    const Bytes file = write_game_data(game);
+    CGameData read;
+    RecordingObserver observer;
+    ASSERT_EQ(load(file, read, observer), LoadStatus::ok);
+    EXPECT_TRUE(read == game);
+    EXPECT_EQ(write_game_data(read), file);
+  }
 
   // empty slots keep their index and the later entries their numbers
+  CGameData read;
+  RecordingObserver observer;
+  ASSERT_EQ(load(write_game_data(sample_game()), read, observer), LoadStatus::ok);
   EXPECT_FALSE(read.resources.objects.exists(1));
   EXPECT_EQ(read.resources.objects.name(1), "<undefined>");
   EXPECT_EQ(read.resources.objects.find("obj_player"), 2);
@@ -101,17 +109,9 @@ TEST(GameFile, RoundTripKeepsEveryFieldAndEveryByte) {
   EXPECT_EQ(read.resources.paths.get(1)->points.size(), 2u);
   EXPECT_FALSE(read.resources.triggers.exists(1));
   EXPECT_EQ(read.resources.triggers.get(0)->name, "low health");
-}
-
-TEST(GameFile, EmptyGameRoundTrips) {
-  CGameData game;
-  game.resources.room_order = {0};
-  const Bytes file = write_game_data(game);
-  CGameData read;
-  RecordingObserver observer;
-  ASSERT_EQ(load(file, read, observer), LoadStatus::ok);
-  EXPECT_TRUE(read == game);
-  EXPECT_EQ(write_game_data(read), file);
+  // a stretched layer covers the room: 1024 by 768 over a 4 by 2 background
+  EXPECT_EQ(read.resources.rooms.get(0)->backgrounds[1].xscale, 256);
+  EXPECT_EQ(read.resources.rooms.get(0)->backgrounds[1].yscale, 384);
 }
 
 TEST(GameFile, LoadingSequenceAndMessages) {
