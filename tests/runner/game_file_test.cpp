@@ -88,7 +88,8 @@ TEST(GameFile, RoundTripKeepsEveryFieldAndEveryByte) {
   CGameData empty;
   empty.resources.room_order = {0};
   const CGameData sample = sample_game();
-  for (const CGameData* game_ptr : {&sample, &empty}) {
+  const CGameData* const games[] = {&sample, &empty};
+  for (const CGameData* game_ptr : games) {
     const CGameData& game = *game_ptr;
     const Bytes file = write_game_data(game);
     CGameData read;
