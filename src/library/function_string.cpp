@@ -1,0 +1,304 @@
+// The conversion and string functions of the math module, and the number-to-text rules.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "library/function_math.h"
+#include "script/function_table.h"
+
+namespace vx {
+
+namespace {
+
+// The decimal digits of |value|, correctly rounded to 18 significant digits, and the
+// number of digits before the decimal point (0.004 has digits "4..." and point -2).
+struct RDecimal {
+  char digits[19];
+  int count;
+  int point;
+};
+
+RDecimal to_decimal(double value) {
+  RDecimal d{};
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
+  int n = 0;
+  for (const char* p = buffer; *p && *p != 'e'; ++p)
+    if (*p != '.') d.digits[n++] = *p;
+  d.count = n;
+  d.point = std::atoi(std::strchr(buffer, 'e') + 1) + 1;
+  if (d.digits[0] == '0') d.count = 0;  // zero has no digits
+  return d;
+}
+
+// Keeps the first `keep` digits, rounding half up on the digit after them.
+void round_digits(RDecimal& d, int keep) {
+  if (keep >= d.count) return;
+  if (keep < 0) {
+    d.count = 0;
+    return;
+  }
+  bool up = d.digits[keep] >= '5';
+  d.count = keep;
+  if (!up) return;
+  int i = keep - 1;
+  while (i >= 0 && d.digits[i] == '9') --i;
+  if (i < 0) {  // 999 -> 1000: one digit more before the point
+    d.digits[0] = '1';
+    d.count = 1;
+    ++d.point;
+    return;
+  }
+  ++d.digits[i];
+  d.count = i + 1;
+}
+
+std::string exponent_text(bool negative, RDecimal d, int precision) {
+  round_digits(d, precision);
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  std::string text = negative ? "-" : "";
+  text += d.digits[0];
+  if (d.count > 1) {
+    text += '.';
+    text.append(d.digits + 1, static_cast<std::size_t>(d.count - 1));
+  }
+  return text + "E" + std::to_string(d.point - 1);
+}
+
+bool is_blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// Decimal text to a real: optional sign, digits with an optional point, optional
+// exponent, with blanks around it. False when the text is no number or out of range.
+bool text_to_real(std::string_view text, double& out) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  std::size_t i = 0;
+  int mantissa_digits = 0;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++mantissa_digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++mantissa_digits;
+  }
+  if (mantissa_digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    std::size_t first = j;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+    if (j == first) return false;
+    i = j;
+  }
+  if (i != text.size()) return false;
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
+  out = negative ? -value : value;
+  return true;
+}
+
+std::int32_t text_size(std::string_view s) { return static_cast<std::int32_t>(s.size()); }
+
+// Copy of count characters from the 1-based index: an index below 1 counts as 1, an
+// index beyond the end or a negative count gives nothing, a count past the end is cut.
+std::string_view copy_part(std::string_view s, std::int32_t index, std::int32_t count) {
+  if (index < 1) index = 1;
+  if (index > text_size(s) || count <= 0) return {};
+  return s.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count));
+}
+
+// Replaces the first or every non-overlapping occurrence of `find`, from the left.
+RString replace_text(const RString& text, std::string_view find, std::string_view with, bool all) {
+  std::string_view s = text.view();
+  if (find.empty()) return text;
+  std::size_t at = s.find(find);
+  if (at == std::string_view::npos) return text;
+  std::string out;
+  std::size_t from = 0;
+  do {
+    out.append(s, from, at - from);
+    out.append(with);
+    from = at + find.size();
+    at = all ? s.find(find, from) : std::string_view::npos;
+  } while (at != std::string_view::npos);
+  out.append(s, from);
+  return RString(out);
+}
+
+template <class Keep>
+RString filtered(std::string_view s, Keep keep) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s)
+    if (keep(c)) out += c;
+  return RString(out);
+}
+
+template <class Change>
+RString mapped(std::string_view s, Change change) {
+  std::string out(s);
+  for (char& c : out) c = change(c);
+  return RString(out);
+}
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+VX_BUILTIN(f_real) {
+  if (args[0].is_real()) {
+    result.set_real(args[0].real);
+    return;
+  }
+  double value = 0;
+  std::string_view text = args[0].str.view();
+  bool blank = true;
+  for (char c : text) blank = blank && is_blank(c);
+  if (blank) return;
+  if (text_to_real(text, value)) {
+    result.set_real(value);
+  } else {
+    report_error("Error in function real().", false);
+  }
+}
+VX_BUILTIN(f_string) { result.set_string(value_to_text(args[0])); }
+VX_BUILTIN(f_string_format) {
+  if (args[0].is_string()) {
+    result = args[0];
+    return;
+  }
+  std::string text = format_fixed(args[0].real, 18, round_int32(args[2].real));
+  std::int32_t total = round_int32(args[1].real);
+  if (text_size(text) < total) text.insert(0, static_cast<std::size_t>(total - text_size(text)), ' ');
+  result.set_string(RString(text));
+}
+VX_BUILTIN(f_chr) {
+  char c = static_cast<char>(round_int64(args[0].real) & 0xFF);
+  result.set_string(RString(std::string_view(&c, 1)));
+}
+VX_BUILTIN(f_ord) {
+  std::string_view s = args[0].str.view();
+  result.set_real(s.empty() ? 0 : static_cast<unsigned char>(s[0]));
+}
+VX_BUILTIN(f_string_length) { result.set_real(static_cast<double>(args[0].str.size())); }
+VX_BUILTIN(f_string_pos) {
+  std::string_view find = args[0].str.view();
+  if (find.empty()) return;
+  std::size_t at = args[1].str.view().find(find);
+  result.set_real(at == std::string_view::npos ? 0 : static_cast<double>(at + 1));
+}
+VX_BUILTIN(f_string_copy) {
+  result.set_string(RString(copy_part(args[0].str.view(), round_int32(args[1].real), round_int32(args[2].real))));
+}
+VX_BUILTIN(f_string_char_at) { result.set_string(RString(copy_part(args[0].str.view(), round_int32(args[1].real), 1))); }
+VX_BUILTIN(f_string_delete) {
+  std::string_view s = args[0].str.view();
+  std::int32_t index = round_int32(args[1].real);
+  std::int32_t count = round_int32(args[2].real);
+  if (index < 1 || index > text_size(s) || count <= 0) {
+    result.set_string(args[0].str);
+    return;
+  }
+  std::string out(s.substr(0, static_cast<std::size_t>(index - 1)));
+  if (count < text_size(s) - index + 1) out.append(s.substr(static_cast<std::size_t>(index - 1 + count)));
+  result.set_string(RString(out));
+}
+VX_BUILTIN(f_string_insert) {
+  std::string_view piece = args[0].str.view();
+  std::string_view s = args[1].str.view();
+  std::int32_t index = round_int32(args[2].real);
+  std::size_t at = index < 1 ? 0 : std::min(static_cast<std::size_t>(index - 1), s.size());
+  std::string out;
+  out.reserve(s.size() + piece.size());
+  out.append(s.substr(0, at)).append(piece).append(s.substr(at));
+  result.set_string(RString(out));
+}
+VX_BUILTIN(f_string_lower) {
+  result.set_string(mapped(args[0].str.view(), [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }));
+}
+VX_BUILTIN(f_string_upper) {
+  result.set_string(mapped(args[0].str.view(), [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }));
+}
+VX_BUILTIN(f_string_repeat) { result.set_string(RString::repeat(args[0].str.view(), round_int32(args[1].real))); }
+VX_BUILTIN(f_string_letters) { result.set_string(filtered(args[0].str.view(), is_letter)); }
+VX_BUILTIN(f_string_digits) { result.set_string(filtered(args[0].str.view(), is_digit)); }
+VX_BUILTIN(f_string_lettersdigits) {
+  result.set_string(filtered(args[0].str.view(), [](char c) { return is_letter(c) || is_digit(c); }));
+}
+VX_BUILTIN(f_string_replace) { result.set_string(replace_text(args[0].str, args[1].str.view(), args[2].str.view(), false)); }
+VX_BUILTIN(f_string_replace_all) {
+  result.set_string(replace_text(args[0].str, args[1].str.view(), args[2].str.view(), true));
+}
+VX_BUILTIN(f_string_count) {
+  std::string_view find = args[0].str.view();
+  std::string_view s = args[1].str.view();
+  if (find.empty()) return;
+  int count = 0;
+  for (std::size_t at = s.find(find); at != std::string_view::npos; at = s.find(find, at + find.size())) ++count;
+  result.set_real(count);
+}
+
+}  // namespace
+
+std::string format_fixed(double value, int precision, int decimals) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  if (decimals < 0) decimals = 0;
+  if (decimals > 18) decimals = 18;
+  RDecimal d = to_decimal(value);
+  bool negative = std::signbit(value);
+  if (d.point > precision) return exponent_text(negative, d, precision);
+  round_digits(d, std::min(precision, d.point + decimals));
+  if (d.count == 0) negative = false;  // rounded to zero: no sign
+  if (d.point > precision) return exponent_text(negative, d, precision);
+  std::string text = negative ? "-" : "";
+  if (d.point <= 0) {
+    text += '0';
+  } else {
+    for (int i = 0; i < d.point; ++i) text += i < d.count ? d.digits[i] : '0';
+  }
+  if (decimals > 0) {
+    text += '.';
+    for (int i = d.point; i < d.point + decimals; ++i) text += i >= 0 && i < d.count ? d.digits[i] : '0';
+  }
+  return text;
+}
+
+std::string number_to_text(double value) {
+  std::int64_t whole = round_int64(value);
+  if (static_cast<double>(whole) == value) return std::to_string(whole);
+  return format_fixed(value, 10, 2);
+}
+
+RString value_to_text(const RValue& value) {
+  return value.is_string() ? value.str : RString(number_to_text(value.real));
+}
+
+void register_function_string() {
+  register_function("real", f_real, 1);
+  register_function("string", f_string, 1);
+  register_function("string_format", f_string_format, 3);
+  register_function("chr", f_chr, 1);
+  register_function("ord", f_ord, 1);
+  register_function("string_length", f_string_length, 1);
+  register_function("string_pos", f_string_pos, 2);
+  register_function("string_copy", f_string_copy, 3);
+  register_function("string_char_at", f_string_char_at, 2);
+  register_function("string_delete", f_string_delete, 3);
+  register_function("string_insert", f_string_insert, 3);
+  register_function("string_lower", f_string_lower, 1);
+  register_function("string_upper", f_string_upper, 1);
+  register_function("string_repeat", f_string_repeat, 2);
+  register_function("string_letters", f_string_letters, 1);
+  register_function("string_digits", f_string_digits, 1);
+  register_function("string_lettersdigits", f_string_lettersdigits, 1);
+  register_function("string_replace", f_string_replace, 3);
+  register_function("string_replace_all", f_string_replace_all, 3);
+  register_function("string_count", f_string_count, 2);
+}
+
+}  // namespace vx

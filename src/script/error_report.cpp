@@ -1,0 +1,79 @@
+#include "script/error_report.h"
+
+#include <cstdio>
+
+#include "runner/option_main.h"
+#include "script/error_form.h"
+#include "world/event_name.h"
+
+namespace vx {
+
+RErrorHost error_host;
+
+namespace {
+
+bool aborting = false;
+bool first_log_write = true;
+std::string last_message;
+bool occurred = false;
+
+void write_log(std::string_view message) {
+  std::FILE* file = std::fopen(kErrorLogName, first_log_write ? "wb" : "ab");
+  first_log_write = false;
+  if (!file) return;  // a log that cannot be written is not an error of its own
+  std::fwrite(message.data(), 1, message.size(), file);
+  std::fputs("\r\n\r\n\r\n", file);
+  std::fclose(file);
+}
+
+}  // namespace
+
+std::string compose_error_report(std::string_view message, bool fatal) {
+  std::string text = fatal ? "FATAL ERROR in\r\n" : "ERROR in\r\n";
+  text += "action number " + std::to_string(static_cast<long long>(event_action) + 1) + "\r\n";
+  if (event_type == kTimeLineMomentEvent) {
+    text += "at time step " + std::to_string(event_number) + "\r\n";
+    text += "of time line " + time_line_name_for_event(event_object) + ":\r\n";
+  } else {
+    text += "of " + event_name(event_type, event_number) + "\r\n";
+    text += "for object " + object_name_for_event(event_object) + ":\r\n";
+  }
+  text += "\r\n";
+  text += message;
+  return text;
+}
+
+void report_error_to_player(std::string_view message, bool fatal) {
+  show_error_message(compose_error_report(message, fatal), fatal);
+}
+
+void show_error_message(std::string_view message, bool fatal) {
+  if (aborting) return;
+  if (game_settings.abort_errors) fatal = true;
+  if (game_settings.display_errors) {
+    EErrorFormResult choice = error_form().show(message, !fatal);
+    if (!fatal) fatal = choice != EErrorFormResult::Ignore;
+  }
+  if (error_host.clear_input) error_host.clear_input();
+  if (game_settings.write_errors) write_log(message);
+  last_message = message;
+  occurred = true;
+  if (fatal) {
+    aborting = true;
+    if (error_host.abort_game) error_host.abort_game();
+  }
+}
+
+const std::string& error_last() { return last_message; }
+bool error_occurred() { return occurred; }
+void set_error_occurred(bool value) { occurred = value; }
+bool error_aborting() { return aborting; }
+
+void reset_error_state() {
+  aborting = false;
+  first_log_write = true;
+  last_message.clear();
+  occurred = false;
+}
+
+}  // namespace vx
