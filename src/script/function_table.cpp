@@ -4,6 +4,7 @@
 
 #include "library/function_math.h"
 #include "script/error_report.h"
+#include "script/function_misc.h"
 
 namespace vx {
 
@@ -41,6 +42,7 @@ void register_all_functions() {
   // Function_Misc, Function_Resource, Function_Particles, Function_Data_Structures,
   // Function_Sound, Function_3D. Each module registers here in its place.
   register_function_math();
+  register_function_misc();
 }
 
 std::int32_t function_count() { return static_cast<std::int32_t>(table().size()); }

@@ -1,0 +1,150 @@
+#include "script/function_misc.h"
+
+#include <cstdio>
+
+#include "library/function_math.h"
+#include "platform/clipboard.h"
+#include "platform/program_priority.h"
+#include "script/code_variable.h"
+#include "script/function_table.h"
+#include "script/variable_class.h"
+#include "script/variable_main.h"
+
+namespace vx {
+
+void (*debug_message_sink)(std::string_view text) = nullptr;
+bool debug_messages_to_stderr = false;
+std::int64_t (*game_window_handle)() = nullptr;
+
+namespace {
+
+// The combined array index of `count` index arguments starting at args[first]; reports a
+// negative index or one of 32000 and more, and then gives false.
+bool array_index(const RValue* args, int first, int count, std::int32_t& index) {
+  index = 0;
+  for (int i = first; i < first + count; ++i) {
+    std::int32_t part = round_int32(args[i].real);
+    if (part < 0) {
+      report_error("Negative array index", false);
+      return false;
+    }
+    if (part >= kArrayRowLength) {
+      report_error("Array index >= 32000", false);
+      return false;
+    }
+    index = index * kArrayRowLength + part;
+  }
+  return true;
+}
+
+bool is_builtin_variable(std::int32_t id) { return id < kUserVariableThreshold; }
+
+// Variables of self by name: built-in ones through their getters and setters.
+bool local_get(CInstance* self, std::int32_t id, std::int32_t index, RValue& out) {
+  if (is_builtin_variable(id)) {
+    script_host().get_builtin_variable(self, id, index, out);
+    return true;
+  }
+  const CVariableList* list = self ? script_host().instance_variables(self) : nullptr;
+  if (list) return list->get(id, index, out);
+  if (!uninitialized_zero) return false;
+  out.set_real(0);
+  return true;
+}
+
+void local_set(CInstance* self, std::int32_t id, std::int32_t index, const RValue& value) {
+  if (is_builtin_variable(id)) {
+    script_host().set_builtin_variable(self, id, index, value);  // read-only ones refuse silently
+    return;
+  }
+  if (CVariableList* list = self ? script_host().instance_variables(self) : nullptr) list->set(id, index, value);
+}
+
+std::int32_t name_id(const RValue& name) { return variable_id(name.str.view()); }
+
+// get: the value, or 0 when it cannot be read.
+template <bool kGlobal, int kIndices>
+void variable_get(CInstance* self, RValue* args, RValue& result) {
+  std::int32_t index = 0;
+  if (!array_index(args, 1, kIndices, index)) return;
+  RValue value;
+  bool found = kGlobal ? global_get(name_id(args[0]), index, value) : local_get(self, name_id(args[0]), index, value);
+  if (found) result = value;
+}
+
+template <bool kGlobal, int kIndices>
+void variable_set(CInstance* self, RValue* args) {
+  std::int32_t index = 0;
+  if (!array_index(args, 1, kIndices, index)) return;
+  const RValue& value = args[1 + kIndices];
+  if (kGlobal) {
+    global_set(name_id(args[0]), index, value);
+  } else {
+    local_set(self, name_id(args[0]), index, value);
+  }
+}
+
+VX_BUILTIN(f_variable_global_exists) {
+  RValue value;
+  result.set_real(global_get(name_id(args[0]), 0, value) ? 1 : 0);
+}
+VX_BUILTIN(f_variable_local_exists) {
+  RValue value;
+  result.set_real(local_get(self, name_id(args[0]), 0, value) ? 1 : 0);
+}
+VX_BUILTIN(f_variable_global_get) { variable_get<true, 0>(self, args, result); }
+VX_BUILTIN(f_variable_local_get) { variable_get<false, 0>(self, args, result); }
+VX_BUILTIN(f_variable_global_array_get) { variable_get<true, 1>(self, args, result); }
+VX_BUILTIN(f_variable_local_array_get) { variable_get<false, 1>(self, args, result); }
+VX_BUILTIN(f_variable_global_array2_get) { variable_get<true, 2>(self, args, result); }
+VX_BUILTIN(f_variable_local_array2_get) { variable_get<false, 2>(self, args, result); }
+VX_BUILTIN(f_variable_global_set) { variable_set<true, 0>(self, args); }
+VX_BUILTIN(f_variable_local_set) { variable_set<false, 0>(self, args); }
+VX_BUILTIN(f_variable_global_array_set) { variable_set<true, 1>(self, args); }
+VX_BUILTIN(f_variable_local_array_set) { variable_set<false, 1>(self, args); }
+VX_BUILTIN(f_variable_global_array2_set) { variable_set<true, 2>(self, args); }
+VX_BUILTIN(f_variable_local_array2_set) { variable_set<false, 2>(self, args); }
+
+VX_BUILTIN(f_show_debug_message) {
+  RString text = value_to_text(args[0]);
+  if (debug_message_sink) {
+    debug_message_sink(text.view());
+  } else if (debug_messages_to_stderr) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+}
+VX_BUILTIN(f_window_handle) {
+  if (game_window_handle) result.set_real(static_cast<double>(game_window_handle()));
+}
+VX_BUILTIN(f_set_program_priority) { set_process_priority_level(round_int32(args[0].real)); }
+VX_BUILTIN(f_clipboard_has_text) { result.set_real(clipboard_has_text() ? 1 : 0); }
+VX_BUILTIN(f_clipboard_get_text) { result.set_string(RString(clipboard_get_text())); }
+VX_BUILTIN(f_clipboard_set_text) { clipboard_set_text(args[0].str.view()); }
+
+}  // namespace
+
+void register_function_misc() {
+  register_function("variable_global_exists", f_variable_global_exists, 1);
+  register_function("variable_local_exists", f_variable_local_exists, 1);
+  register_function("variable_global_get", f_variable_global_get, 1);
+  register_function("variable_local_get", f_variable_local_get, 1);
+  register_function("variable_global_array_get", f_variable_global_array_get, 2);
+  register_function("variable_local_array_get", f_variable_local_array_get, 2);
+  register_function("variable_global_array2_get", f_variable_global_array2_get, 3);
+  register_function("variable_local_array2_get", f_variable_local_array2_get, 3);
+  register_function("variable_global_set", f_variable_global_set, 2);
+  register_function("variable_local_set", f_variable_local_set, 2);
+  register_function("variable_global_array_set", f_variable_global_array_set, 3);
+  register_function("variable_local_array_set", f_variable_local_array_set, 3);
+  register_function("variable_global_array2_set", f_variable_global_array2_set, 4);
+  register_function("variable_local_array2_set", f_variable_local_array2_set, 4);
+  register_function("show_debug_message", f_show_debug_message, 1);
+  register_function("window_handle", f_window_handle, 0);
+  register_function("set_program_priority", f_set_program_priority, 1);
+  register_function("clipboard_has_text", f_clipboard_has_text, 0);
+  register_function("clipboard_get_text", f_clipboard_get_text, 0);
+  register_function("clipboard_set_text", f_clipboard_set_text, 1);
+  register_function_date();
+}
+
+}  // namespace vx

@@ -1,0 +1,22 @@
+// Built-in functions on code, variables by name, dates, the clipboard and a few general
+// matters (debug messages, program priority, application title).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vx {
+
+void register_function_misc();
+// The date functions, registered by register_function_misc in their place.
+void register_function_date();
+
+// Where show_debug_message puts its text: the debug window installs itself here. Unset,
+// the text goes to stderr when the game runs in debug mode.
+extern void (*debug_message_sink)(std::string_view text);
+extern bool debug_messages_to_stderr;
+
+// The game window's handle as window_handle gives it; installed by the display.
+extern std::int64_t (*game_window_handle)();
+
+}  // namespace vx
