@@ -1,12 +1,19 @@
 #include "script/function_misc.h"
 
 #include <cstdio>
+#include <fstream>
+#include <memory>
 
 #include "library/function_math.h"
 #include "platform/clipboard.h"
 #include "platform/program_priority.h"
+#include "script/code_class.h"
+#include "script/code_error.h"
+#include "script/code_exec.h"
 #include "script/code_variable.h"
+#include "script/error_report.h"
 #include "script/function_table.h"
+#include "script/script_main.h"
 #include "script/variable_class.h"
 #include "script/variable_main.h"
 
@@ -34,6 +41,45 @@ bool array_index(const RValue* args, int first, int count, std::int32_t& index) 
     }
     index = index * kArrayRowLength + part;
   }
+  return true;
+}
+
+// Compiles text as a program and runs it for self and other with the arguments after the
+// first one as argument0 and up; a compile failure shows `failure` and the error.
+void execute_text(std::string text, const char* failure, CInstance* self, CInstance* other, int argc, RValue* args,
+                  RValue& result) {
+  RArgumentScope arguments(args + 1, argc - 1);
+  auto code = std::make_unique<CCode>(std::move(text), false);
+  if (!code->compile()) {
+    show_error_message(std::string(failure) + "\r" + error_text, false);
+    error_pending = false;
+    return;
+  }
+  execute_and_report(*code, self, other, result);
+}
+
+// Every line of the file followed by a carriage return; false when it cannot be read.
+bool read_code_file(std::string name, std::string& text) {
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return false;
+  std::string line;
+  char c;
+  bool pending = false;  // a line has started
+  while (in.get(c)) {
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && in.peek() == '\n') in.get();
+      text += line;
+      text += '\r';
+      line.clear();
+      pending = false;
+    } else {
+      line += c;
+      pending = true;
+    }
+  }
+  if (pending) text += line + '\r';
   return true;
 }
 
@@ -105,6 +151,20 @@ VX_BUILTIN(f_variable_local_array_set) { variable_set<false, 1>(self, args); }
 VX_BUILTIN(f_variable_global_array2_set) { variable_set<true, 2>(self, args); }
 VX_BUILTIN(f_variable_local_array2_set) { variable_set<false, 2>(self, args); }
 
+VX_BUILTIN(f_execute_string) {
+  if (argc <= 0) return;
+  execute_text(args[0].str.str(), "COMPILATION ERROR in string to be executed", self, other, argc, args, result);
+}
+VX_BUILTIN(f_execute_file) {
+  if (argc <= 0) return;
+  std::string text;
+  if (!read_code_file(args[0].str.str(), text)) {
+    report_error("Trying to execute non-existing file.", false);
+    return;
+  }
+  execute_text(std::move(text), "COMPILATION ERROR in file to be executed", self, other, argc, args, result);
+}
+
 VX_BUILTIN(f_show_debug_message) {
   RString text = value_to_text(args[0]);
   if (debug_message_sink) {
@@ -124,6 +184,8 @@ VX_BUILTIN(f_clipboard_set_text) { clipboard_set_text(args[0].str.view()); }
 }  // namespace
 
 void register_function_misc() {
+  register_function("execute_string", f_execute_string, -1);
+  register_function("execute_file", f_execute_file, -1);
   register_function("variable_global_exists", f_variable_global_exists, 1);
   register_function("variable_local_exists", f_variable_local_exists, 1);
   register_function("variable_global_get", f_variable_global_get, 1);

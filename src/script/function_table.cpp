@@ -5,6 +5,7 @@
 #include "library/function_math.h"
 #include "script/error_report.h"
 #include "script/function_misc.h"
+#include "script/script_main.h"
 
 namespace vx {
 
@@ -31,9 +32,11 @@ void register_function(std::string_view name, BuiltinHandler handler, std::int32
 
 void register_all_functions() {
   RScriptHost& host = script_host();
+  host.find_script = script_find;
   host.find_builtin_function = find_builtin_function;
   host.builtin_argument_count = builtin_argument_count;
   host.call_builtin = call_builtin_function;
+  host.call_script = script_call;
   host.report_error = report_error_to_player;
 
   if (!table().empty()) return;
@@ -43,6 +46,7 @@ void register_all_functions() {
   // Function_Sound, Function_3D. Each module registers here in its place.
   register_function_math();
   register_function_misc();
+  register_script_functions();  // script_execute, in the place of Function_Resource
 }
 
 std::int32_t function_count() { return static_cast<std::int32_t>(table().size()); }

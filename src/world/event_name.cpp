@@ -84,22 +84,22 @@ std::string other_event_name(std::int32_t number) {
 }
 
 std::string event_name(std::int32_t type, std::int32_t number) {
-  switch (type) {
-    case kEventCreate: return "Create Event";
-    case kEventDestroy: return "Destroy Event";
-    case kEventAlarm: return "Alarm Event for alarm " + std::to_string(number);
-    case kEventStep: {
+  switch (type) {  // create, destroy, alarm, step, collision, keyboard, mouse, other, draw, press, release, trigger
+    case 0: return "Create Event";
+    case 1: return "Destroy Event";
+    case 2: return "Alarm Event for alarm " + std::to_string(number);
+    case 3: {
       const char* prefix = number == 0 ? "" : number == 1 ? "Begin" : number == 2 ? "End" : "<unknown>";
       return std::string(prefix) + " Step Event";
     }
-    case kEventCollision: return "Collision Event with object " + object_name_for_event(number);
-    case kEventKeyboard: return "Keyboard Event for " + key_name(number) + " Key";
-    case kEventMouse: return "Mouse Event for " + mouse_event_name(number);
-    case kEventOther: return "Other Event: " + other_event_name(number);
-    case kEventDraw: return "Draw Event";
-    case kEventKeyPress: return "Key Press Event for " + key_name(number) + " Key";
-    case kEventKeyRelease: return "Key Release Event for " + key_name(number) + " Key";
-    case kEventTrigger:
+    case 4: return "Collision Event with object " + object_name_for_event(number);
+    case 5: return "Keyboard Event for " + key_name(number) + " Key";
+    case 6: return "Mouse Event for " + mouse_event_name(number);
+    case 7: return "Other Event: " + other_event_name(number);
+    case 8: return "Draw Event";
+    case 9: return "Key Press Event for " + key_name(number) + " Key";
+    case 10: return "Key Release Event for " + key_name(number) + " Key";
+    case 11:
       return "Trigger Event: " + (resource_names.trigger ? resource_names.trigger(number) : std::string("<Deleted>"));
     default: return "<Unknown Event>";
   }

@@ -7,22 +7,8 @@
 
 namespace vx {
 
-// Event types 0 to 11; a time-line moment runs with event_type kTimeLineMomentEvent.
-enum : std::int32_t {
-  kEventCreate = 0,
-  kEventDestroy = 1,
-  kEventAlarm = 2,
-  kEventStep = 3,
-  kEventCollision = 4,
-  kEventKeyboard = 5,
-  kEventMouse = 6,
-  kEventOther = 7,
-  kEventDraw = 8,
-  kEventKeyPress = 9,
-  kEventKeyRelease = 10,
-  kEventTrigger = 11,
-  kTimeLineMomentEvent = 100000,
-};
+// While a time-line moment runs, event_type holds this instead of an event type (0 to 11).
+constexpr std::int32_t kTimeLineMomentEvent = 100000;
 
 // The event being performed: type and sub-number, the object owning the running event
 // list (during a time-line moment: the moment's step and the time line), and the index of

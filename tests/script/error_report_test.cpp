@@ -48,7 +48,7 @@ class ErrorReport : public ::testing::Test {
     resource_names.object = [](std::int32_t i) { return i == 3 ? std::string("obj_player") : std::string("<undefined>"); };
     resource_names.time_line = [](std::int32_t i) { return i == 1 ? std::string("tl_waves") : std::string("<undefined>"); };
     resource_names.trigger = [](std::int32_t i) { return i == 0 ? std::string("trg_door") : std::string("<Deleted>"); };
-    event_type = kEventStep;
+    event_type = 3;
     event_number = 0;
     event_object = 3;
     event_action = 0;
@@ -66,12 +66,12 @@ class ErrorReport : public ::testing::Test {
 };
 
 TEST_F(ErrorReport, ComposesEventAndObject) {
-  event_type = kEventStep;
+  event_type = 3;
   event_number = 0;
   event_action = 2;
   EXPECT_EQ(compose_error_report("Division by 0.", false),
             "ERROR in\r\naction number 3\r\nof  Step Event\r\nfor object obj_player:\r\n\r\nDivision by 0.");
-  event_type = kEventKeyPress;
+  event_type = 9;
   event_number = 65;
   event_object = 9;
   EXPECT_EQ(compose_error_report("m", true),

@@ -1,0 +1,102 @@
+#include "script/script_main.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "script/code_class.h"
+#include "script/code_error.h"
+#include "script/code_exec.h"
+#include "script/error_report.h"
+#include "script/function_table.h"
+
+namespace vx {
+
+RValue argument_values[kMaxArguments];
+
+namespace {
+
+CResourceList<CScript>* scripts = nullptr;
+// Compiled code by script index, beside the list.
+std::vector<std::unique_ptr<CCode>> codes;
+
+}  // namespace
+
+RArgumentScope::RArgumentScope(const RValue* args, int argc) {
+  for (int i = 0; i < kMaxArguments; ++i) {
+    saved_[i] = std::move(argument_values[i]);
+    argument_values[i] = i < argc ? args[i] : RValue();
+  }
+}
+
+RArgumentScope::~RArgumentScope() {
+  for (int i = 0; i < kMaxArguments; ++i) argument_values[i] = std::move(saved_[i]);
+}
+
+void set_script_list(CResourceList<CScript>* list) {
+  scripts = list;
+  codes.clear();
+}
+
+CResourceList<CScript>& script_list() {
+  static CResourceList<CScript> none("");
+  return scripts ? *scripts : none;
+}
+
+bool script_exists(std::int32_t index) { return script_list().exists(index); }
+
+std::string script_name(std::int32_t index) { return script_list().name(index); }
+
+std::int32_t script_find(std::string_view name) { return script_list().find(name); }
+
+bool compile_scripts() {
+  const CResourceList<CScript>& list = script_list();
+  codes.clear();
+  codes.resize(static_cast<std::size_t>(list.count()));
+  for (int i = 0; i < list.count(); ++i) {
+    const CScript* script = list.get(i);
+    if (!script) continue;
+    codes[i] = std::make_unique<CCode>(script->source, false);
+    if (!codes[i]->compile()) {
+      show_error_message("COMPILATION ERROR in Script: " + list.name(i) + "\r" + error_text, true);
+      return false;
+    }
+  }
+  return true;
+}
+
+const CCode* script_code(std::int32_t index) {
+  return index >= 0 && static_cast<std::size_t>(index) < codes.size() ? codes[index].get() : nullptr;
+}
+
+bool script_call(std::int32_t index, CInstance* self, CInstance* other, int argc, RValue* args, RValue& result) {
+  const CCode* code = script_exists(index) ? script_code(index) : nullptr;
+  if (!code) return false;
+  RArgumentScope arguments(args, argc);
+  result = RValue();
+  if (evaluate(*code, self, other, result)) return true;
+  // Nested failures read from the outermost script inwards.
+  error_text = "In script " + script_name(index) + ":\r" + error_text;
+  return false;
+}
+
+namespace {
+
+VX_BUILTIN(f_script_execute) {
+  std::int32_t index = round_int32(args[0].real);
+  if (!script_exists(index) || !script_code(index)) {
+    report_error("Trying to execute non-existing script.", false);
+    return;
+  }
+  // At most 15 arguments follow the index.
+  if (!script_call(index, self, other, argc > 0 ? argc - 1 : 0, args + 1, result)) {
+    report_error(error_text, false);
+    error_pending = false;
+  }
+}
+
+}  // namespace
+
+void register_script_functions() { register_function("script_execute", f_script_execute, -1); }
+
+}  // namespace vx

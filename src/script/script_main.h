@@ -1,0 +1,56 @@
+// The game's scripts: the list, compiling them all before the game starts, and calling
+// a script with its arguments. Also argument_values, the arguments of the running script.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "graphics/resource_list.h"
+#include "script/script_class.h"
+#include "script/script_host.h"
+
+namespace vx {
+
+class CInstance;
+class CCode;
+
+// argument0 .. argument15 (also argument[0] .. argument[15]) of the running code.
+extern RValue argument_values[kMaxArguments];
+
+// Makes the given arguments the current ones (the rest real 0) and restores the previous
+// 16 when it goes out of scope: around every script call, execute_string and execute_file.
+class RArgumentScope {
+ public:
+  RArgumentScope(const RValue* args, int argc);
+  ~RArgumentScope();
+  RArgumentScope(const RArgumentScope&) = delete;
+  RArgumentScope& operator=(const RArgumentScope&) = delete;
+
+ private:
+  RValue saved_[kMaxArguments];
+};
+
+// The list the game was loaded with; until one is set, an empty list.
+void set_script_list(CResourceList<CScript>* scripts);
+CResourceList<CScript>& script_list();
+
+bool script_exists(std::int32_t index);
+std::string script_name(std::int32_t index);  // "<undefined>" when it does not exist
+// First existing script with exactly this name, or -1.
+std::int32_t script_find(std::string_view name);
+
+// Compiles every existing script in index order. The first failure shows the fatal
+// "COMPILATION ERROR in Script: " message and gives false: the game does not start.
+bool compile_scripts();
+// The compiled code of a script, or null before compile_scripts.
+const CCode* script_code(std::int32_t index);
+
+// Calls a script with self and other unchanged. A failure prefixes error_text with
+// "In script " and the name and gives false; the arguments are restored either way.
+bool script_call(std::int32_t index, CInstance* self, CInstance* other, int argc, RValue* args, RValue& result);
+
+// script_execute, registered among the resource functions.
+void register_script_functions();
+
+}  // namespace vx
