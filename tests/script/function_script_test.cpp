@@ -1,0 +1,216 @@
+// Scripts, script_execute, execute_string and execute_file through the real compiler and
+// interpreter, with a small host: argument0..15 read argument_values, and a print function.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "library/function_call.h"
+#include "library/function_math.h"
+#include "runner/option_main.h"
+#include "script/code_error.h"
+#include "script/error_report.h"
+#include "script/script_main.h"
+#include "script/variable_class.h"
+
+using namespace vx;
+using vx::test::reported_errors;
+using vx::test::text_of;
+
+namespace {
+
+CVariableList self_variables;
+CVariableList other_variables;
+CInstance* const kSelf = reinterpret_cast<CInstance*>(&self_variables);
+CInstance* const kOther = reinterpret_cast<CInstance*>(&other_variables);
+std::vector<std::string> printed;
+
+// argument0..argument15 are built-in ids 0..15; argument (the array) is 16.
+std::int32_t find_argument_variable(std::string_view name) {
+  if (name == "argument") return 16;
+  for (int i = 0; i < 16; ++i)
+    if (name == "argument" + std::to_string(i)) return i;
+  return -1;
+}
+
+void get_argument(CInstance*, std::int32_t id, std::int32_t index, RValue& out) {
+  std::int32_t at = id == 16 ? index : id;
+  out = at >= 0 && at < 16 ? argument_values[at] : RValue();
+}
+
+void print(CInstance*, CInstance*, int argc, RValue* args, RValue&) {
+  std::string line;
+  for (int i = 0; i < argc; ++i) line += (i ? " " : "") + std::string(value_to_text(args[i]).view());
+  printed.push_back(line);
+}
+
+class FunctionScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_script_host();
+    vx::test::record_errors();
+    RScriptHost& host = script_host();
+    host.find_builtin_variable = find_argument_variable;
+    host.get_builtin_variable = get_argument;
+    host.instance_variables = [](CInstance* i) { return reinterpret_cast<CVariableList*>(i); };
+    if (find_builtin_function("print") < 0) register_function("print", print, -1);
+    printed.clear();
+    for (RValue& v : argument_values) v = RValue();
+    game_settings = RGameSettings{};
+    game_settings.display_errors = false;
+    reset_error_state();
+  }
+  void TearDown() override {
+    set_script_list(nullptr);
+    reset_script_host();
+    game_settings = RGameSettings{};
+    reset_error_state();
+  }
+
+  // Loads the scripts into a fresh list (nullptr source: a deleted slot) and compiles.
+  bool load(const std::vector<std::pair<std::string, const char*>>& sources) {
+    list_ = std::make_unique<CResourceList<CScript>>("");
+    list_->reset(static_cast<int>(sources.size()));
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      if (!sources[i].second) continue;
+      list_->set(static_cast<int>(i), std::make_unique<CScript>(CScript{sources[i].second}), sources[i].first);
+    }
+    set_script_list(list_.get());
+    return compile_scripts();
+  }
+
+  // Runs code the way execute_string does for an instance; the arguments follow.
+  RValue run(const char* code, std::initializer_list<vx::test::Arg> extra = {}) {
+    return call_for_self("execute_string", code, extra);
+  }
+  RValue call_for_self(const char* function, const char* first, std::initializer_list<vx::test::Arg> extra) {
+    RValue args[kMaxArguments];
+    args[0] = RValue(std::string_view(first));
+    int argc = 1;
+    for (const auto& arg : extra) args[argc++] = arg.value;
+    RValue result;
+    call_builtin_function(find_builtin_function(function), kSelf, kOther, argc, args, result);
+    return result;
+  }
+
+  std::unique_ptr<CResourceList<CScript>> list_;
+};
+
+TEST_F(FunctionScript, AScriptHidesABuiltInFunctionOfTheSameName) {
+  ASSERT_TRUE(load({{"scr_unused", "return 0"}, {"abs", "return 'script ' + string(argument0)"}}));
+  EXPECT_EQ(resolve_function("abs"), kFirstScriptFunction + 1);
+  EXPECT_EQ(resolve_function("floor"), find_builtin_function("floor"));
+  EXPECT_EQ(resolve_function("no_such_function"), -1);
+  EXPECT_EQ(resolved_argument_count(kFirstScriptFunction + 1), kAnyArguments);
+  EXPECT_EQ(resolved_argument_count(find_builtin_function("power")), 2);
+  EXPECT_EQ(resolved_argument_count(kFirstScriptFunction - 1), -100);
+  EXPECT_EQ(text_of(run("return abs(-3)")), "script -3");
+  // Names are matched exactly.
+  EXPECT_EQ(script_find("ABS"), -1);
+  EXPECT_EQ(script_name(1), "abs");
+  EXPECT_EQ(script_name(7), "<undefined>");
+}
+
+TEST_F(FunctionScript, ArgumentsAreSavedAndRestoredAroundEveryCall) {
+  ASSERT_TRUE(load({{"scr_sum", "return argument0 + argument1 * 10 + argument2 * 100 + argument15"}}));
+  // The caller's own argument2 (7) is 0 inside the script and 7 again after it.
+  RValue r = run("var r; r = scr_sum(1, 2); return string(r) + ' ' + string(argument2)", {0.0, 0.0, 7.0});
+  EXPECT_EQ(text_of(r), "21 7");
+  for (const RValue& v : argument_values) EXPECT_TRUE(v.is_real() && v.real == 0);  // execute_string restored them
+  EXPECT_TRUE(reported_errors().empty());
+}
+
+TEST_F(FunctionScript, ResultOfAScriptWithoutReturnIsItsLastCall) {
+  ASSERT_TRUE(load({{"scr_last", "x = 1; print('a'); abs(-5)"}, {"scr_none", "x = 2"}}));
+  EXPECT_EQ(run("return scr_last()").real, 5);
+  EXPECT_EQ(run("return scr_none()").real, 0);
+  EXPECT_EQ(printed, std::vector<std::string>{"a"});
+}
+
+TEST_F(FunctionScript, NestedScriptErrorsReadFromTheOutermostScriptInwards) {
+  ASSERT_TRUE(load({{"scr_outer", "scr_middle()"}, {"scr_middle", "return scr_inner(1)"}, {"scr_inner", "x = argument0 / 0"}}));
+  run("print('before'); scr_outer(); print('not reached')");
+  ASSERT_EQ(reported_errors().size(), 1u);
+  const std::string& m = reported_errors()[0];
+  EXPECT_EQ(m.rfind("In script scr_outer:\rIn script scr_middle:\rIn script scr_inner:\rError in code at line 1:\r", 0), 0u) << m;
+  EXPECT_NE(m.find("Division by 0."), std::string::npos);
+  EXPECT_EQ(printed, std::vector<std::string>{"before"});
+  EXPECT_FALSE(error_pending);
+}
+
+TEST_F(FunctionScript, ScriptExecute) {
+  ASSERT_TRUE(load({{"scr_args", "return string(argument0) + string(argument14) + string(argument15)"},
+                    {"scr_deleted", nullptr},
+                    {"scr_fails", "return undefined_thing + 1"}}));
+  RValue args[kMaxArguments];
+  for (int i = 0; i < kMaxArguments; ++i) args[i] = static_cast<double>(i);
+  RValue result;
+  args[0] = 0.0;
+  // 16 arguments: the index and 15 more; argument15 does not exist for the script.
+  call_builtin_function(find_builtin_function("script_execute"), kSelf, kOther, 16, args, result);
+  EXPECT_EQ(text_of(result), "1150");
+
+  for (double index : {1.0, 3.0, -1.0}) {
+    reported_errors().clear();
+    RValue r = vx::test::call("script_execute", {index});
+    EXPECT_EQ(r.real, 0);
+    ASSERT_EQ(reported_errors().size(), 1u);
+    EXPECT_EQ(reported_errors()[0], "Trying to execute non-existing script.");
+  }
+
+  reported_errors().clear();
+  RValue failed;
+  RValue one[kMaxArguments];
+  one[0] = 2.0;
+  call_builtin_function(find_builtin_function("script_execute"), kSelf, kOther, 1, one, failed);
+  EXPECT_EQ(text_of(failed), "ERROR");
+  ASSERT_EQ(reported_errors().size(), 1u);
+  EXPECT_EQ(reported_errors()[0].rfind("In script scr_fails:\r", 0), 0u);
+  EXPECT_FALSE(error_pending);
+}
+
+TEST_F(FunctionScript, CompileFailureOfAScriptIsFatal) {
+  int aborts = 0;
+  static int* counter = &aborts;
+  error_host.abort_game = [] { ++*counter; };
+  EXPECT_FALSE(load({{"scr_good", "return 1"}, {"scr_bad", "x = (1 + "}, {"scr_never", "y = "}}));
+  EXPECT_EQ(error_last().rfind("COMPILATION ERROR in Script: scr_bad\rError in code at line 1:\r", 0), 0u) << error_last();
+  EXPECT_TRUE(error_aborting());
+  EXPECT_EQ(aborts, 1);
+  error_host = RErrorHost{};
+}
+
+TEST_F(FunctionScript, ExecuteStringCompileErrorIsShownAndTheGameGoesOn) {
+  EXPECT_EQ(run("").real, 0);
+  RValue r = run("x = ");
+  EXPECT_EQ(r.real, 0);
+  EXPECT_EQ(error_last().rfind("COMPILATION ERROR in string to be executed\rError in code at line 1:\r", 0), 0u);
+  EXPECT_FALSE(error_aborting());
+  EXPECT_FALSE(error_pending);
+  // A run-time error goes through report_error; what ran before it stays done.
+  run("print('one'); z = 0; y = 1 / z; print('two')");
+  ASSERT_EQ(reported_errors().size(), 1u);
+  EXPECT_EQ(reported_errors()[0].rfind("Error in code at line 1:\r", 0), 0u);
+  EXPECT_EQ(printed, std::vector<std::string>{"one"});
+  // Nothing given: nothing done.
+  RValue none;
+  call_builtin_function(find_builtin_function("execute_string"), kSelf, kOther, 0, nullptr, none);
+  EXPECT_EQ(none.real, 0);
+}
+
+TEST_F(FunctionScript, ExecuteFile) {
+  const auto path = std::filesystem::temp_directory_path() / "vx_execute_file_test.txt";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "print(argument0)\r\nprint('line 2')\nreturn argument1 * 2";
+  }
+  RValue r = call_for_self("execute_file", path.string().c_str(), {"first", 21.0});
+  EXPECT_EQ(r.real, 42);
+  EXPECT_EQ(printed, (std::vector<std::string>{"first", "line 2"}));
+  std::filesystem::remove(path);
+
+  call_for_self("execute_file", path.string().c_str(), {});
+  ASSERT_EQ(reported_errors().size(), 1u);
+  EXPECT_EQ(reported_errors()[0], "Trying to execute non-existing file.");
+}
+
+}  // namespace
