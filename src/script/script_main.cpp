@@ -12,9 +12,13 @@
 
 namespace vx {
 
-RValue argument_values[kMaxArguments];
-
 namespace {
+
+RValue top_level_arguments[kMaxArguments];
+// The argument values of each nesting level below the top one, kept for reuse so that a
+// call allocates nothing once its depth has been reached before.
+std::vector<std::unique_ptr<RValue[]>> argument_frames;
+std::size_t argument_depth = 0;
 
 CResourceList<CScript>* scripts = nullptr;
 // Compiled code by script index, beside the list.
@@ -22,15 +26,23 @@ std::vector<std::unique_ptr<CCode>> codes;
 
 }  // namespace
 
-RArgumentScope::RArgumentScope(const RValue* args, int argc) {
-  for (int i = 0; i < kMaxArguments; ++i) {
-    saved_[i] = std::move(argument_values[i]);
-    argument_values[i] = i < argc ? args[i] : RValue();
+RValue* argument_values = top_level_arguments;
+
+RArgumentScope::RArgumentScope(const RValue* args, int argc) : previous_(argument_values) {
+  if (argument_depth == argument_frames.size()) argument_frames.push_back(std::make_unique<RValue[]>(kMaxArguments));
+  RValue* frame = argument_frames[argument_depth++].get();
+  int given = argc < 0 ? 0 : argc > kMaxArguments ? kMaxArguments : argc;
+  for (int i = 0; i < given; ++i) frame[i] = args[i];
+  for (int i = given; i < kMaxArguments; ++i) {
+    RValue& slot = frame[i];
+    if (slot.kind != kValueReal || slot.real != 0 || !slot.str.empty()) slot = RValue();
   }
+  argument_values = frame;
 }
 
 RArgumentScope::~RArgumentScope() {
-  for (int i = 0; i < kMaxArguments; ++i) argument_values[i] = std::move(saved_[i]);
+  --argument_depth;
+  argument_values = previous_;
 }
 
 void set_script_list(CResourceList<CScript>* list) {

@@ -15,11 +15,13 @@ namespace vx {
 class CInstance;
 class CCode;
 
-// argument0 .. argument15 (also argument[0] .. argument[15]) of the running code.
-extern RValue argument_values[kMaxArguments];
+// argument0 .. argument15 (also argument[0] .. argument[15]) of the running code: 16
+// values, read and written as argument_values[i].
+extern RValue* argument_values;
 
-// Makes the given arguments the current ones (the rest real 0) and restores the previous
-// 16 when it goes out of scope: around every script call, execute_string and execute_file.
+// Makes the given arguments the current ones (the rest real 0) and brings the previous
+// 16 back when it goes out of scope: around every script call, execute_string and
+// execute_file. Each nesting level has its own 16 values, so nothing is copied back.
 class RArgumentScope {
  public:
   RArgumentScope(const RValue* args, int argc);
@@ -28,7 +30,7 @@ class RArgumentScope {
   RArgumentScope& operator=(const RArgumentScope&) = delete;
 
  private:
-  RValue saved_[kMaxArguments];
+  RValue* previous_;
 };
 
 // The list the game was loaded with; until one is set, an empty list.

@@ -54,7 +54,7 @@ class FunctionScript : public ::testing::Test {
     host.instance_variables = [](CInstance* i) { return reinterpret_cast<CVariableList*>(i); };
     if (find_builtin_function("print") < 0) register_function("print", print, -1);
     printed.clear();
-    for (RValue& v : argument_values) v = RValue();
+    for (int i = 0; i < kMaxArguments; ++i) argument_values[i] = RValue();
     game_settings = RGameSettings{};
     game_settings.display_errors = false;
     reset_error_state();
@@ -115,7 +115,7 @@ TEST_F(FunctionScript, ArgumentsAreSavedAndRestoredAroundEveryCall) {
   // The caller's own argument2 (7) is 0 inside the script and 7 again after it.
   RValue r = run("var r; r = scr_sum(1, 2); return string(r) + ' ' + string(argument2)", {0.0, 0.0, 7.0});
   EXPECT_EQ(text_of(r), "21 7");
-  for (const RValue& v : argument_values) EXPECT_TRUE(v.is_real() && v.real == 0);  // execute_string restored them
+  for (int i = 0; i < kMaxArguments; ++i) EXPECT_TRUE(argument_values[i].is_real() && argument_values[i].real == 0);
   EXPECT_TRUE(reported_errors().empty());
 }
 
