@@ -33,15 +33,20 @@ struct Arg {
   Arg(const RValue& v) : value(v) {}                  // NOLINT
 };
 
-inline RValue call(std::string_view name, std::initializer_list<Arg> given = {}) {
+// Calls the built-in function `name` for self and other.
+inline RValue call_as(CInstance* self, CInstance* other, std::string_view name, std::initializer_list<Arg> given) {
   std::int32_t id = find_builtin_function(name);
   EXPECT_GE(id, 0) << name;
   RValue args[kMaxArguments];
   int argc = 0;
   for (const Arg& arg : given) args[argc++] = arg.value;
   RValue result("not set");
-  call_builtin_function(id, nullptr, nullptr, argc, args, result);
+  call_builtin_function(id, self, other, argc, args, result);
   return result;
+}
+
+inline RValue call(std::string_view name, std::initializer_list<Arg> given = {}) {
+  return call_as(nullptr, nullptr, name, given);
 }
 
 inline std::string text_of(const RValue& value) {

@@ -30,12 +30,7 @@ class FunctionMisc : public ::testing::Test {
   void TearDown() override { uninitialized_zero = false; }
 
   RValue call_self(std::string_view name, std::initializer_list<vx::test::Arg> given) {
-    RValue args[kMaxArguments];
-    int argc = 0;
-    for (const auto& arg : given) args[argc++] = arg.value;
-    RValue result;
-    call_builtin_function(find_builtin_function(name), kSelf, kSelf, argc, args, result);
-    return result;
+    return vx::test::call_as(kSelf, kSelf, name, given);
   }
 };
 
@@ -94,11 +89,7 @@ TEST_F(FunctionMisc, BadArrayIndicesReportAndTouchNothing) {
   };
   for (const Case& c : cases) {
     reported_errors().clear();
-    RValue args[kMaxArguments];
-    int argc = 0;
-    for (const auto& arg : c.args) args[argc++] = arg.value;
-    RValue result;
-    call_builtin_function(find_builtin_function(c.function), kSelf, kSelf, argc, args, result);
+    RValue result = call_self(c.function, c.args);
     ASSERT_EQ(reported_errors().size(), 1u) << c.function;
     EXPECT_EQ(reported_errors()[0], c.message);
     EXPECT_EQ(result.real, 0);

@@ -79,18 +79,7 @@ class FunctionScript : public ::testing::Test {
   }
 
   // Runs code the way execute_string does for an instance; the arguments follow.
-  RValue run(const char* code, std::initializer_list<vx::test::Arg> extra = {}) {
-    return call_for_self("execute_string", code, extra);
-  }
-  RValue call_for_self(const char* function, const char* first, std::initializer_list<vx::test::Arg> extra) {
-    RValue args[kMaxArguments];
-    args[0] = RValue(std::string_view(first));
-    int argc = 1;
-    for (const auto& arg : extra) args[argc++] = arg.value;
-    RValue result;
-    call_builtin_function(find_builtin_function(function), kSelf, kOther, argc, args, result);
-    return result;
-  }
+  RValue run(const char* code) { return vx::test::call_as(kSelf, kOther, "execute_string", {code}); }
 
   std::unique_ptr<CResourceList<CScript>> list_;
 };
@@ -113,7 +102,8 @@ TEST_F(FunctionScript, AScriptHidesABuiltInFunctionOfTheSameName) {
 TEST_F(FunctionScript, ArgumentsAreSavedAndRestoredAroundEveryCall) {
   ASSERT_TRUE(load({{"scr_sum", "return argument0 + argument1 * 10 + argument2 * 100 + argument15"}}));
   // The caller's own argument2 (7) is 0 inside the script and 7 again after it.
-  RValue r = run("var r; r = scr_sum(1, 2); return string(r) + ' ' + string(argument2)", {0.0, 0.0, 7.0});
+  RValue r = vx::test::call_as(kSelf, kOther, "execute_string",
+                               {"var r; r = scr_sum(1, 2); return string(r) + ' ' + string(argument2)", 0.0, 0.0, 7.0});
   EXPECT_EQ(text_of(r), "21 7");
   for (int i = 0; i < kMaxArguments; ++i) EXPECT_TRUE(argument_values[i].is_real() && argument_values[i].real == 0);
   EXPECT_TRUE(reported_errors().empty());
@@ -203,12 +193,12 @@ TEST_F(FunctionScript, ExecuteFile) {
     std::ofstream out(path, std::ios::binary);
     out << "print(argument0)\r\nprint('line 2')\nreturn argument1 * 2";
   }
-  RValue r = call_for_self("execute_file", path.string().c_str(), {"first", 21.0});
+  RValue r = vx::test::call_as(kSelf, kOther, "execute_file", {path.string().c_str(), "first", 21.0});
   EXPECT_EQ(r.real, 42);
   EXPECT_EQ(printed, (std::vector<std::string>{"first", "line 2"}));
   std::filesystem::remove(path);
 
-  call_for_self("execute_file", path.string().c_str(), {});
+  vx::test::call_as(kSelf, kOther, "execute_file", {path.string().c_str()});
   ASSERT_EQ(reported_errors().size(), 1u);
   EXPECT_EQ(reported_errors()[0], "Trying to execute non-existing file.");
 }
