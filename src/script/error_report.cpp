@@ -4,6 +4,7 @@
 
 #include "runner/option_main.h"
 #include "script/error_form.h"
+#include "script/function_table.h"
 #include "world/event_name.h"
 
 namespace vx {
@@ -25,6 +26,8 @@ void write_log(std::string_view message) {
   std::fputs("\r\n\r\n\r\n", file);
   std::fclose(file);
 }
+
+VX_BUILTIN(f_show_error) { report_error(args[0].str.view(), args[1].real >= 0.5); }
 
 }  // namespace
 
@@ -68,6 +71,8 @@ const std::string& error_last() { return last_message; }
 bool error_occurred() { return occurred; }
 void set_error_occurred(bool value) { occurred = value; }
 bool error_aborting() { return aborting; }
+
+void register_error_functions() { register_function("show_error", f_show_error, 2); }
 
 void reset_error_state() {
   aborting = false;

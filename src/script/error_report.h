@@ -36,6 +36,9 @@ struct RErrorHost {
 };
 extern RErrorHost error_host;
 
+// show_error, registered among the interaction functions.
+void register_error_functions();
+
 // Back to the state at program start (for tests and a fresh run): not aborting, the
 // next log write empties the file, no last message.
 void reset_error_state();

@@ -45,6 +45,7 @@ void register_all_functions() {
   // Function_Misc, Function_Resource, Function_Particles, Function_Data_Structures,
   // Function_Sound, Function_3D. Each module registers here in its place.
   register_function_math();
+  register_error_functions();  // show_error, in the place of Function_Interaction
   register_function_misc();
   register_script_functions();  // script_execute, in the place of Function_Resource
 }

@@ -9,6 +9,7 @@
 
 #include "runner/option_main.h"
 #include "script/error_form.h"
+#include "script/function_table.h"
 #include "world/event_name.h"
 
 using namespace vx;
@@ -180,6 +181,24 @@ TEST_F(ErrorReport, AbortErrorsMakesEveryErrorFatal) {
   show_error_message("any", false);
   EXPECT_TRUE(error_aborting());
   EXPECT_EQ(aborts, 1);
+}
+
+TEST_F(ErrorReport, ShowErrorReportsWithTheEventPrefix) {
+  register_all_functions();
+  game_settings.write_errors = true;
+  RValue args[kMaxArguments];
+  args[0] = RValue(std::string_view("custom"));
+  args[1] = 0.4;
+  RValue result;
+  call_builtin_function(find_builtin_function("show_error"), nullptr, nullptr, 2, args, result);
+  EXPECT_EQ(error_last(), compose_error_report("custom", false));
+  EXPECT_FALSE(error_aborting());
+  args[1] = 0.5;
+  call_builtin_function(find_builtin_function("show_error"), nullptr, nullptr, 2, args, result);
+  EXPECT_EQ(error_last(), compose_error_report("custom", true));
+  EXPECT_TRUE(error_aborting());
+  EXPECT_EQ(read_file(kErrorLogName), compose_error_report("custom", false) + "\r\n\r\n\r\n" +
+                                          compose_error_report("custom", true) + "\r\n\r\n\r\n");
 }
 
 TEST_F(ErrorReport, FormWithoutPresenterTakesAbort) {
