@@ -7,6 +7,7 @@
 #include "library/function_math.h"
 #include "platform/clipboard.h"
 #include "platform/program_priority.h"
+#include "runner/runner_form.h"
 #include "script/code_class.h"
 #include "script/code_error.h"
 #include "script/code_exec.h"
@@ -169,12 +170,15 @@ VX_BUILTIN(f_show_debug_message) {
   RString text = value_to_text(args[0]);
   if (debug_message_sink) {
     debug_message_sink(text.view());
-  } else if (debug_messages_to_stderr) {
+  } else if (debug_messages_to_stderr || debug_mode) {
     std::fprintf(stderr, "%s\n", text.c_str());
   }
 }
 VX_BUILTIN(f_window_handle) {
   if (game_window_handle) result.set_real(static_cast<double>(game_window_handle()));
+}
+VX_BUILTIN(f_set_application_title) {
+  if (args[0].is_string()) application_title = args[0].str.str();
 }
 VX_BUILTIN(f_set_program_priority) { set_process_priority_level(round_int32(args[0].real)); }
 VX_BUILTIN(f_clipboard_has_text) { result.set_real(clipboard_has_text() ? 1 : 0); }
@@ -203,6 +207,7 @@ void register_function_misc() {
   register_function("show_debug_message", f_show_debug_message, 1);
   register_function("window_handle", f_window_handle, 0);
   register_function("set_program_priority", f_set_program_priority, 1);
+  register_function("set_application_title", f_set_application_title, 1);
   register_function("clipboard_has_text", f_clipboard_has_text, 0);
   register_function("clipboard_get_text", f_clipboard_get_text, 0);
   register_function("clipboard_set_text", f_clipboard_set_text, 1);

@@ -12,7 +12,7 @@ void register_function_misc();
 void register_function_date();
 
 // Where show_debug_message puts its text: the debug window installs itself here. Unset,
-// the text goes to stderr when the game runs in debug mode.
+// the text goes to stderr when the game runs in debug mode (or this flag is set).
 extern void (*debug_message_sink)(std::string_view text);
 extern bool debug_messages_to_stderr;
 

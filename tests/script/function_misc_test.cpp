@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "library/function_call.h"
+#include "runner/runner_form.h"
 #include "script/code_variable.h"
 #include "script/variable_class.h"
 #include "script/variable_main.h"
@@ -160,6 +161,13 @@ TEST_F(FunctionMisc, DateValidityCompareAndSpans) {
   EXPECT_EQ(call("date_is_today", {now}).real, 1);
   EXPECT_EQ(call("date_is_today", {now - 1}).real, 0);
   EXPECT_GT(now, 45000);
+}
+
+TEST_F(FunctionMisc, ApplicationTitleOnlyFromAString) {
+  call("set_application_title", {"My Game"});
+  EXPECT_EQ(application_title, "My Game");
+  call("set_application_title", {3.0});
+  EXPECT_EQ(application_title, "My Game");
 }
 
 TEST_F(FunctionMisc, ClipboardAndPriorityNeverFail) {
