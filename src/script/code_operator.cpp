@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "script/code_class.h"
+#include "script/script_stress.h"
 
 namespace vx {
+
+std::size_t script_max_string_length = std::size_t(1) << 30;
 
 namespace {
 
@@ -75,7 +78,7 @@ const char* apply_binary(std::int32_t op, RValue& left, const RValue& right) {
         return nullptr;
       }
       if (left.is_string() && right.is_string()) {
-        if (left.str.size() + right.str.size() > kMaxStringLength) return "Out of memory.";
+        if (left.str.size() + right.str.size() > script_max_string_length) return "Out of memory.";
         left.str = RString::concat(left.str, right.str);
         return nullptr;
       }
@@ -91,7 +94,7 @@ const char* apply_binary(std::int32_t op, RValue& left, const RValue& right) {
       }
       if (left.is_real() && right.is_string()) {
         std::int64_t n = round_int64(left.real);
-        if (n > 0 && !right.str.empty() && static_cast<std::uint64_t>(n) > kMaxStringLength / right.str.size())
+        if (n > 0 && !right.str.empty() && static_cast<std::uint64_t>(n) > script_max_string_length / right.str.size())
           return "Out of memory.";
         left.set_string(RString::repeat(right.str, n));
         return nullptr;

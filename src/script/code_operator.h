@@ -10,8 +10,6 @@ namespace vx {
 
 // Two reals closer than this compare equal.
 constexpr double kCompareTolerance = 1e-13;
-// Longest string an operator builds; longer results fail with "Out of memory.".
-constexpr std::size_t kMaxStringLength = std::size_t(1) << 28;
 
 // value := op value. Returns null on success, else the error message (value unchanged).
 const char* apply_unary(std::int32_t op, RValue& value);

@@ -26,23 +26,6 @@ RString::RString(std::string_view text) {
   std::memcpy(block_->data, text.data(), text.size());
 }
 
-RString& RString::operator=(const RString& other) {
-  Block* block = other.block_;
-  if (block) ++block->refs;  // first, so self-assignment is safe
-  release();
-  block_ = block;
-  return *this;
-}
-
-RString& RString::operator=(RString&& other) noexcept {
-  if (this != &other) {
-    release();
-    block_ = other.block_;
-    other.block_ = nullptr;
-  }
-  return *this;
-}
-
 RString RString::concat(std::string_view a, std::string_view b) {
   RString out;
   if (a.size() + b.size() == 0) return out;

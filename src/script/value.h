@@ -16,8 +16,21 @@ class RString {
   RString(std::string_view text);  // NOLINT: implicit on purpose
   RString(const RString& other) : block_(other.block_) { if (block_) ++block_->refs; }
   RString(RString&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
-  RString& operator=(const RString& other);
-  RString& operator=(RString&& other) noexcept;
+  RString& operator=(const RString& other) {
+    Block* block = other.block_;
+    if (block) ++block->refs;  // first, so self-assignment is safe
+    release();
+    block_ = block;
+    return *this;
+  }
+  RString& operator=(RString&& other) noexcept {
+    if (this != &other) {
+      release();
+      block_ = other.block_;
+      other.block_ = nullptr;
+    }
+    return *this;
+  }
   ~RString() { release(); }
 
   std::string_view view() const { return block_ ? std::string_view(block_->data, block_->size) : std::string_view(); }

@@ -7,6 +7,7 @@
 namespace vx {
 
 bool uninitialized_zero = false;
+std::vector<char> globalvar_flags(10000, 0);
 
 namespace {
 
@@ -14,65 +15,46 @@ constexpr std::int32_t kGlobalsMarker = 700;
 constexpr std::size_t kInitialFlags = 10000;
 constexpr std::size_t kFlagGrowth = 1000;
 
-struct Globals {
-  CVariableList list;
-  std::vector<bool> flags = std::vector<bool>(kInitialFlags, false);
-};
-
-Globals& globals() {
-  static Globals g;
-  return g;
-}
+CVariableList global_list;
 
 }  // namespace
 
 void init_globals() {
-  Globals& g = globals();
-  g.list.clear();
-  g.flags.assign(kInitialFlags, false);
+  global_list.clear();
+  globalvar_flags.assign(kInitialFlags, 0);
 }
 
-CVariableList& global_variables() { return globals().list; }
+CVariableList& global_variables() { return global_list; }
 
-void global_set(std::int32_t id, std::int32_t index, const RValue& value) { globals().list.set(id, index, value); }
+void global_set(std::int32_t id, std::int32_t index, const RValue& value) { global_list.set(id, index, value); }
 
-bool global_get(std::int32_t id, std::int32_t index, RValue& out) { return globals().list.get(id, index, out); }
+bool global_get(std::int32_t id, std::int32_t index, RValue& out) { return global_list.get(id, index, out); }
 
 void declare_globalvar(std::int32_t id) {
   if (id < kFirstUserVariable) return;
-  Globals& g = globals();
   std::size_t at = static_cast<std::size_t>(id - kFirstUserVariable);
-  if (at >= g.flags.size()) g.flags.resize(at + kFlagGrowth, false);
-  g.flags[at] = true;
-  g.list.ensure(id);
-}
-
-bool is_globalvar(std::int32_t id) {
-  if (id < kFirstUserVariable) return false;
-  const Globals& g = globals();
-  std::size_t at = static_cast<std::size_t>(id - kFirstUserVariable);
-  return at < g.flags.size() && g.flags[at];
+  if (at >= globalvar_flags.size()) globalvar_flags.resize(at + kFlagGrowth, 0);
+  globalvar_flags[at] = 1;
+  global_list.ensure(id);
 }
 
 void globals_write(CWriteStream& out) {
-  const Globals& g = globals();
   out.write_int(kGlobalsMarker);
-  g.list.write(out);
-  out.write_int(static_cast<std::int32_t>(g.flags.size()));
-  for (bool flag : g.flags) out.write_bool(flag);
+  global_list.write(out);
+  out.write_int(static_cast<std::int32_t>(globalvar_flags.size()));
+  for (char flag : globalvar_flags) out.write_bool(flag != 0);
 }
 
 void globals_read(CStream& in) {
-  Globals& g = globals();
   if (in.read_int() != kGlobalsMarker) {  // an empty save
     init_globals();
     return;
   }
-  g.list.read(in);
+  global_list.read(in);
   std::int32_t count = in.read_int();
   if (count < 0 || static_cast<std::size_t>(count) > in.remaining() / 4) throw StreamError("bad globalvar count");
-  g.flags.assign(count, false);
-  for (std::int32_t i = 0; i < count; ++i) g.flags[i] = in.read_bool();
+  globalvar_flags.assign(count, 0);
+  for (std::int32_t i = 0; i < count; ++i) globalvar_flags[i] = in.read_bool() ? 1 : 0;
 }
 
 }  // namespace vx

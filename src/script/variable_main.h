@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "script/variable_class.h"
 
@@ -19,7 +20,15 @@ void global_set(std::int32_t id, std::int32_t index, const RValue& value);
 bool global_get(std::int32_t id, std::int32_t index, RValue& out);
 // Marks id as declared with globalvar and makes sure it exists (value 0).
 void declare_globalvar(std::int32_t id);
-bool is_globalvar(std::int32_t id);
+
+// The globalvar flags by id - 100000; read on every unqualified variable access,
+// so the test is inline.
+extern std::vector<char> globalvar_flags;
+inline bool is_globalvar(std::int32_t id) {
+  if (id < kFirstUserVariable) return false;
+  auto at = static_cast<std::size_t>(id - kFirstUserVariable);
+  return at < globalvar_flags.size() && globalvar_flags[at];
+}
 
 // Saved form: 700, the global list, the flag count and the flags.
 void globals_write(CWriteStream& out);

@@ -26,12 +26,19 @@ bool descends(std::int32_t object, std::int32_t ancestor) {
   return false;
 }
 
-std::vector<TestInstance*> of_object(std::int32_t object) {
-  std::vector<TestInstance*> out;
-  for (auto& i : host().instances)
-    if (object < static_cast<std::int32_t>(host().object_names.size()) && descends(i->object, object))
-      out.push_back(i.get());
-  return out;
+// The instances of an object and its descendants, rebuilt when instances are added.
+const std::vector<TestInstance*>& of_object(std::int32_t object) {
+  static const std::vector<TestInstance*> none;
+  TestHost& h = host();
+  if (object < 0 || object >= static_cast<std::int32_t>(h.object_names.size())) return none;
+  if (h.by_object_size != h.instances.size() || h.by_object.size() != h.object_names.size()) {
+    h.by_object.assign(h.object_names.size(), {});
+    for (std::size_t o = 0; o < h.object_names.size(); ++o)
+      for (auto& i : h.instances)
+        if (descends(i->object, static_cast<std::int32_t>(o))) h.by_object[o].push_back(i.get());
+    h.by_object_size = h.instances.size();
+  }
+  return h.by_object[object];
 }
 
 // --- built-in functions ---
@@ -166,7 +173,7 @@ void install() {
   };
   s.object_instance_count = [](std::int32_t object) { return static_cast<std::int32_t>(of_object(object).size()); };
   s.object_instance_at = [](std::int32_t object, std::int32_t position) -> CInstance* {
-    auto list = of_object(object);
+    const auto& list = of_object(object);
     return position >= 0 && position < static_cast<std::int32_t>(list.size()) ? host().handle(*list[position])
                                                                                : nullptr;
   };

@@ -53,6 +53,8 @@ class TestHost {
   RValue arguments[kMaxArguments];
   double score = 0;
   std::int32_t next_id = 100001;
+  std::vector<std::vector<TestInstance*>> by_object;  // cache of the per-object lists
+  std::size_t by_object_size = 0;
 
   static TestHost* current;
 };
