@@ -1,0 +1,3 @@
+// The one translation unit that compiles the TOML parser.
+#define TOML_IMPLEMENTATION
+#include "project_toml.h"
