@@ -454,6 +454,8 @@ CGameData read_project(const fs::path& folder) {
   const toml::table manifest = parse_toml_file(folder / kManifest);
   CTableReader top(manifest);
   CGameResources& r = data.resources;
+  r.room_last_instance_id = kFirstInstanceId;
+  r.room_last_tile_id = kFirstTileId;
 
   // Every list is declared first, so that any file may refer to any resource by name.
   std::vector<REntry> sounds, sprites, backgrounds, paths, scripts, fonts, timelines, objects, rooms, extensions;
@@ -481,8 +483,8 @@ CGameData read_project(const fs::path& folder) {
     data.preamble_flag = t.get_bool("preamble_flag", false);
     data.d3dx8_file_name = t.get_text("library_name");
     if (const toml::node* f = t.find("library_file")) data.d3dx8_bytes = read_file_bytes(resolve_project_file(folder, *f));
-    r.room_last_instance_id = t.get_int("last_instance_id", kFirstInstanceId);
-    r.room_last_tile_id = t.get_int("last_tile_id", kFirstTileId);
+    r.room_last_instance_id = t.get_int("last_instance_id", r.room_last_instance_id);
+    r.room_last_tile_id = t.get_int("last_tile_id", r.room_last_tile_id);
     t.finish();
   }
   if (const toml::node* n = top.find("settings")) {
