@@ -5,7 +5,6 @@
 
 #include "action_forms.h"
 #include "game_packer.h"
-#include "sprite_record.h"
 
 namespace vx {
 
@@ -20,13 +19,14 @@ int index_of(const CResourceList<T>& list, const std::string& name, const char* 
 
 template <class T>
 int add_to(CResourceList<T>& list, std::string name, T item = T{}) {
-  return list.add(std::move(name), std::make_unique<T>(std::move(item)));
+  const int index = list.add(nullptr);
+  list.set(index, std::make_unique<T>(std::move(item)), std::move(name));
+  return index;
 }
 
-RImage filled_image(int width, int height, std::uint32_t pixel) {
-  RImage image{width, height, {}};
-  for (int i = 0; i < width * height; ++i)
-    for (int s = 0; s < 32; s += 8) image.bgra.push_back(static_cast<std::uint8_t>(pixel >> s));
+TBitmap32 filled_image(int width, int height, std::uint32_t pixel) {
+  TBitmap32 image(width, height);
+  std::fill(image.pixels.begin(), image.pixels.end(), pixel);
   return image;
 }
 
@@ -230,20 +230,19 @@ int GameBuilder::add_script(std::string name, std::string source) {
 
 int GameBuilder::add_sprite(std::string name, int width, int height, std::uint32_t pixel, int frames, int xorigin,
                             int yorigin) {
-  RSprite sprite;
+  CSprite sprite;
   sprite.xorigin = xorigin;
   sprite.yorigin = yorigin;
   for (int i = 0; i < frames; ++i) sprite.images.push_back(filled_image(width, height, pixel));
-  sprite.masks = build_masks(sprite, 0);
-  CWriteStream record;
-  write_sprite(record, sprite);
-  return add_to(data_.resources.sprites, std::move(name), RStoredRecord{record.take()});
+  sprite.textures.assign(sprite.images.size(), -1);
+  sprite.build_masks(false, RMaskSettings{});
+  return add_to(data_.resources.sprites, std::move(name), std::move(sprite));
 }
 
 int GameBuilder::add_background(std::string name, int width, int height, std::uint32_t pixel) {
-  CWriteStream record;
-  write_background(record, filled_image(width, height, pixel));
-  return add_to(data_.resources.backgrounds, std::move(name), RStoredRecord{record.take()});
+  CBackground background;
+  background.image = filled_image(width, height, pixel);
+  return add_to(data_.resources.backgrounds, std::move(name), std::move(background));
 }
 
 int GameBuilder::add_sound(std::string name, Bytes file, std::string file_type, std::int32_t kind) {
@@ -280,8 +279,10 @@ void GameBuilder::add_included_file(CDataFile file) { data_.resources.included_f
 
 void GameBuilder::add_init_code(std::string code) { data_.resources.library_init_code.push_back(std::move(code)); }
 
-void GameBuilder::skip_object() { data_.resources.objects.add("", nullptr); }
-void GameBuilder::skip_room() { data_.resources.rooms.add("", nullptr); }
+void GameBuilder::skip_object() {
+  data_.resources.objects.set(data_.resources.objects.add(nullptr), nullptr, "");
+}
+void GameBuilder::skip_room() { data_.resources.rooms.set(data_.resources.rooms.add(nullptr), nullptr, ""); }
 
 void GameBuilder::room_order(std::vector<std::string> rooms) { room_order_ = std::move(rooms); }
 

@@ -31,11 +31,11 @@ Bytes pack_game_data(CGameData& data) {
   return write_game_data(data);
 }
 
-void write_bytes_file(const std::filesystem::path& out, const Bytes& bytes) { write_file_bytes(out, bytes); }
+void write_bytes_file(const std::filesystem::path& out, const Bytes& bytes) { write_whole_file(out, bytes); }
 
 void write_game_executable(const std::filesystem::path& out, const std::filesystem::path& runner,
                            const Bytes& game_data) {
-  write_file_bytes(out, append_game_data(read_file_bytes(runner), game_data));
+  write_whole_file(out, append_game_data(read_whole_file(runner), game_data));
   namespace fs = std::filesystem;
   fs::permissions(out, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
 }
@@ -48,7 +48,7 @@ std::optional<std::size_t> find_game_data(const Bytes& file) {
 }
 
 CGameData read_game_file(const std::filesystem::path& path) {
-  const Bytes file = read_file_bytes(path);
+  const Bytes file = read_whole_file(path);
   const auto start = find_game_data(file);
   if (!start) throw ProjectError(path.string() + ": no game data found (not a game file)");
   CStream in(Bytes(file.begin() + static_cast<std::ptrdiff_t>(*start + 4), file.end()));

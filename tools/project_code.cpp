@@ -35,7 +35,7 @@ std::string read_code(CTableReader& table, std::string_view key, const fs::path&
 }
 
 void write_manifest(const fs::path& file, const CTomlWriter& text) {
-  write_file_bytes(file, Bytes(text.text().begin(), text.text().end()));
+  write_whole_file(file, Bytes(text.text().begin(), text.text().end()));
 }
 
 }  // namespace vx

@@ -32,6 +32,14 @@ struct CProjectWriter {
 
 // A reference to a resource: its name (the first resource of that name) or its index;
 // -1 is none.
+// Appends a resource under its own name (a list's add names entries by number).
+template <class T>
+int add_named(CResourceList<T>& list, std::string name, std::unique_ptr<T> item) {
+  const int index = list.add(nullptr);
+  list.set(index, std::move(item), std::move(name));
+  return index;
+}
+
 template <class T>
 std::int32_t read_reference(const toml::node& node, const CResourceList<T>& list, std::string_view kind) {
   if (node.is_integer()) return as_int(node);
@@ -75,26 +83,26 @@ void write_action_list(CTomlWriter& out, CProjectWriter& project, const CEvent& 
                        const fs::path& folder, const std::string& file_base);
 
 // One reader and writer per resource file kind.
-void read_script_file(CProjectReader& project, const fs::path& file, CScript& script);
-void write_script_file(CProjectWriter& project, const fs::path& file, const CScript& script);
-void read_sound_file(CProjectReader& project, const fs::path& file, CSound& sound);
-void write_sound_file(CProjectWriter& project, const fs::path& file, const CSound& sound);
-void read_path_file(CProjectReader& project, const fs::path& file, CPath& path);
-void write_path_file(CProjectWriter& project, const fs::path& file, const CPath& path);
-void read_font_file(CProjectReader& project, const fs::path& file, CFont& font);
-void write_font_file(CProjectWriter& project, const fs::path& file, const CFont& font);
-void read_timeline_file(CProjectReader& project, const fs::path& file, CTimeLine& timeline);
-void write_timeline_file(CProjectWriter& project, const fs::path& file, const CTimeLine& timeline);
-void read_object_file(CProjectReader& project, const fs::path& file, CObject& object);
-void write_object_file(CProjectWriter& project, const fs::path& file, const CObject& object);
-void read_room_file(CProjectReader& project, const fs::path& file, CRoom& room);
-void write_room_file(CProjectWriter& project, const fs::path& file, const CRoom& room);
-void read_sprite_file(CProjectReader& project, const fs::path& file, RStoredRecord& sprite);
-void write_sprite_file(CProjectWriter& project, const fs::path& file, const RStoredRecord& sprite);
-void read_background_file(CProjectReader& project, const fs::path& file, RStoredRecord& background);
-void write_background_file(CProjectWriter& project, const fs::path& file, const RStoredRecord& background);
-void read_extension_file(CProjectReader& project, const fs::path& file, CExtensionPackage& package);
-void write_extension_file(CProjectWriter& project, const fs::path& file, const CExtensionPackage& package);
+void read_project_script(CProjectReader& project, const fs::path& file, CScript& script);
+void write_project_script(CProjectWriter& project, const fs::path& file, const CScript& script);
+void read_project_sound(CProjectReader& project, const fs::path& file, CSound& sound);
+void write_project_sound(CProjectWriter& project, const fs::path& file, const CSound& sound);
+void read_project_path(CProjectReader& project, const fs::path& file, CPath& path);
+void write_project_path(CProjectWriter& project, const fs::path& file, const CPath& path);
+void read_project_font(CProjectReader& project, const fs::path& file, CFont& font);
+void write_project_font(CProjectWriter& project, const fs::path& file, const CFont& font);
+void read_project_timeline(CProjectReader& project, const fs::path& file, CTimeLine& timeline);
+void write_project_timeline(CProjectWriter& project, const fs::path& file, const CTimeLine& timeline);
+void read_project_object(CProjectReader& project, const fs::path& file, CObject& object);
+void write_project_object(CProjectWriter& project, const fs::path& file, const CObject& object);
+void read_project_room(CProjectReader& project, const fs::path& file, CRoom& room);
+void write_project_room(CProjectWriter& project, const fs::path& file, const CRoom& room);
+void read_project_sprite(CProjectReader& project, const fs::path& file, CSprite& sprite);
+void write_project_sprite(CProjectWriter& project, const fs::path& file, const CSprite& sprite);
+void read_project_background(CProjectReader& project, const fs::path& file, CBackground& background);
+void write_project_background(CProjectWriter& project, const fs::path& file, const CBackground& background);
+void read_project_extension(CProjectReader& project, const fs::path& file, CExtensionPackage& package);
+void write_project_extension(CProjectWriter& project, const fs::path& file, const CExtensionPackage& package);
 
 // The whole of a manifest file, checked for unknown keys.
 void write_manifest(const fs::path& file, const CTomlWriter& text);

@@ -47,7 +47,7 @@ std::string function_text(const CExtensionFunction& f) {
 
 }  // namespace
 
-void read_extension_file(CProjectReader&, const fs::path& file, CExtensionPackage& package) {
+void read_project_extension(CProjectReader&, const fs::path& file, CExtensionPackage& package) {
   const toml::table manifest = parse_toml_file(file);
   CTableReader t(manifest);
   package.folder = t.get_text("folder");
@@ -60,7 +60,7 @@ void read_extension_file(CProjectReader&, const fs::path& file, CExtensionPackag
       if (const toml::node* k = ft.find("kind")) f.kind = read_file_kind(*k);
       if (const toml::node* d = ft.find("data_file")) {
         if (f.kind == kExtensionActions) fail_at(*d, "the contents of action libraries are not stored");
-        f.data = read_file_bytes(resolve_project_file(file.parent_path(), *d));
+        f.data = read_whole_file(resolve_project_file(file.parent_path(), *d));
       }
       f.initialisation_function = ft.get_text("initialisation");
       f.finalisation_function = ft.get_text("finalisation");
@@ -83,7 +83,7 @@ void read_extension_file(CProjectReader&, const fs::path& file, CExtensionPackag
   if (!read_extension_package(in, package)) throw ProjectError(file.string() + ": the package cannot be stored");
 }
 
-void write_extension_file(CProjectWriter&, const fs::path& file, const CExtensionPackage& package) {
+void write_project_extension(CProjectWriter&, const fs::path& file, const CExtensionPackage& package) {
   CTomlWriter out;
   out.put_string("folder", package.folder);
   out.put_int("seed", package.seed);
@@ -98,7 +98,7 @@ void write_extension_file(CProjectWriter&, const fs::path& file, const CExtensio
     else out.put_int("kind", f.kind);
     if (f.kind != kExtensionActions) {
       const std::string data = file.stem().string() + "/" + stems[i];
-      write_file_bytes(file.parent_path() / data, f.data);
+      write_whole_file(file.parent_path() / data, f.data);
       out.put_string("data_file", data);
     }
     if (!f.initialisation_function.empty()) out.put_string("initialisation", f.initialisation_function);

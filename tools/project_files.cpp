@@ -60,13 +60,13 @@ fs::path resolve_project_file(const fs::path& manifest_folder, const toml::node&
   return manifest_folder / relative;
 }
 
-Bytes read_file_bytes(const fs::path& path) {
+Bytes read_whole_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ProjectError(path.string() + ": cannot read the file");
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void write_file_bytes(const fs::path& path, const Bytes& bytes) {
+void write_whole_file(const fs::path& path, const Bytes& bytes) {
   if (path.has_parent_path()) fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -74,7 +74,7 @@ void write_file_bytes(const fs::path& path, const Bytes& bytes) {
 }
 
 std::string read_text_file(const fs::path& path) {
-  const Bytes bytes = read_file_bytes(path);
+  const Bytes bytes = read_whole_file(path);
   const std::string_view utf8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   RTextError error;
   auto text = utf8_to_game_text(utf8, &error);
@@ -87,7 +87,7 @@ std::string read_text_file(const fs::path& path) {
 
 void write_text_file(const fs::path& path, std::string_view game_text) {
   const std::string utf8 = game_text_to_utf8(game_text);
-  write_file_bytes(path, Bytes(utf8.begin(), utf8.end()));
+  write_whole_file(path, Bytes(utf8.begin(), utf8.end()));
 }
 
 }  // namespace vx

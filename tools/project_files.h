@@ -27,8 +27,8 @@ std::vector<std::string> make_file_stems(const std::vector<std::string>& names, 
 // manifest: "/"-separated, no "..", not absolute, so it never leaves the project.
 fs::path resolve_project_file(const fs::path& manifest_folder, const toml::node& node);
 
-Bytes read_file_bytes(const fs::path& path);
-void write_file_bytes(const fs::path& path, const Bytes& bytes);  // creates the folders
+Bytes read_whole_file(const fs::path& path);
+void write_whole_file(const fs::path& path, const Bytes& bytes);  // creates the folders
 // Code and other text: UTF-8 in the file, 8-bit game text in the game.
 std::string read_text_file(const fs::path& path);
 void write_text_file(const fs::path& path, std::string_view game_text);

@@ -79,9 +79,9 @@ fs::path kind_file(const fs::path& root, const RKindPlace& kind, const std::stri
 template <class T>
 std::vector<REntry> declare_list(CTableReader& resources, const RKindPlace& kind, CResourceList<T>& list) {
   std::vector<REntry> entries = read_entries(resources, kind);
-  list.reset(entries.size());
+  list.reset(static_cast<int>(entries.size()));
   for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].exists) list.set(static_cast<int>(i), entries[i].name, std::make_unique<T>());
+    if (entries[i].exists) list.set(static_cast<int>(i), std::make_unique<T>(), entries[i].name);
   return entries;
 }
 
@@ -212,7 +212,7 @@ void read_settings(CProjectReader& project, CTableReader& t, RGameSettings& s) {
     if (const toml::node* n = t.find(p.key)) {
       if (!s.show_progress && p.picture != &RGameSettings::load_image)
         fail_at(*n, std::string(p.key) + " is stored only when show_progress is true");
-      s.*p.picture = read_file_bytes(resolve_project_file(project.root, *n));
+      s.*p.picture = read_whole_file(resolve_project_file(project.root, *n));
     }
   t.finish();
 }
@@ -227,7 +227,7 @@ void write_settings(CProjectWriter& project, CTomlWriter& out, const RGameSettin
   for (const RPictureField& p : kPictures)
     if (const auto& bytes = s.*p.picture) {
       const std::string file = std::string("settings/") + p.key + ".bmp";
-      write_file_bytes(project.root / file, *bytes);
+      write_whole_file(project.root / file, *bytes);
       out.put_string(p.key, file);
     }
 }
@@ -246,7 +246,7 @@ void read_information(CProjectReader& project, CTableReader& t, RGameInformation
   info.sizeable = t.get_bool("sizeable", info.sizeable);
   info.stay_on_top = t.get_bool("stay_on_top", info.stay_on_top);
   info.freeze_game = t.get_bool("freeze_game", info.freeze_game);
-  if (const toml::node* n = t.find("text_file")) info.text = read_file_bytes(resolve_project_file(project.root, *n));
+  if (const toml::node* n = t.find("text_file")) info.text = read_whole_file(resolve_project_file(project.root, *n));
   t.finish();
 }
 
@@ -264,7 +264,7 @@ void write_information(CProjectWriter& project, CTomlWriter& out, const RGameInf
   out.put_bool("stay_on_top", info.stay_on_top);
   out.put_bool("freeze_game", info.freeze_game);
   if (!info.text.empty()) {
-    write_file_bytes(project.root / "information.rtf", info.text);
+    write_whole_file(project.root / "information.rtf", info.text);
     out.put_string("text_file", "information.rtf");
   }
 }
@@ -286,7 +286,7 @@ void read_triggers(CProjectReader& project, CTableReader& game, CResourceList<CT
   const toml::node* list = game.find("triggers");
   if (!list) return;
   const toml::array& items = as_array(*list);
-  triggers.reset(items.size());
+  triggers.reset(static_cast<int>(items.size()));
   for (std::size_t i = 0; i < items.size(); ++i) {
     CTableReader t(as_table(items[i]));
     if (t.table().empty()) continue;  // an empty slot
@@ -296,7 +296,7 @@ void read_triggers(CProjectReader& project, CTableReader& game, CResourceList<CT
     if (const toml::node* m = t.find("moment")) trigger->moment = read_moment(*m);
     trigger->constant_name = t.get_text("constant");
     t.finish();
-    triggers.set(static_cast<int>(i), "", std::move(trigger));
+    triggers.set(static_cast<int>(i), std::move(trigger), "");
   }
 }
 
@@ -330,7 +330,7 @@ void read_included_files(CProjectReader& project, CTableReader& game, std::vecto
     f.name = t.get_text("name");
     f.source_file_name = t.get_text("source_file_name");
     if (const toml::node* data = t.find("file")) {
-      f.data = read_file_bytes(resolve_project_file(project.root, *data));
+      f.data = read_whole_file(resolve_project_file(project.root, *data));
       f.stored = f.data_included = true;
       f.size = static_cast<std::int32_t>(f.data.size());
     }
@@ -372,7 +372,7 @@ void write_included_files(CProjectWriter& project, CTomlWriter& out, const std::
     const bool carried = f.stored && f.data_included;
     if (carried) {
       const std::string file = "included/" + stems[i];
-      write_file_bytes(project.root / file, f.data);
+      write_whole_file(project.root / file, f.data);
       out.put_string("file", file);
     }
     // Written only where they differ from what the data file implies.
@@ -482,7 +482,7 @@ CGameData read_project(const fs::path& folder) {
     data.debug_mode = t.get_bool("debug_mode", false);
     data.preamble_flag = t.get_bool("preamble_flag", false);
     data.d3dx8_file_name = t.get_text("library_name");
-    if (const toml::node* f = t.find("library_file")) data.d3dx8_bytes = read_file_bytes(resolve_project_file(folder, *f));
+    if (const toml::node* f = t.find("library_file")) data.d3dx8_bytes = read_whole_file(resolve_project_file(folder, *f));
     r.room_last_instance_id = t.get_int("last_instance_id", r.room_last_instance_id);
     r.room_last_tile_id = t.get_int("last_tile_id", r.room_last_tile_id);
     t.finish();
@@ -501,27 +501,32 @@ CGameData read_project(const fs::path& folder) {
   read_included_files(project, top, r.included_files);
   top.finish();
 
-  read_list_files(project, kSounds, sounds, r.sounds, read_sound_file);
-  read_list_files(project, kSprites, sprites, r.sprites, read_sprite_file);
-  read_list_files(project, kBackgrounds, backgrounds, r.backgrounds, read_background_file);
-  read_list_files(project, kPaths, paths, r.paths, read_path_file);
-  read_list_files(project, kScripts, scripts, r.scripts, read_script_file);
-  read_list_files(project, kFonts, fonts, r.fonts, read_font_file);
-  read_list_files(project, kTimeLines, timelines, r.timelines, read_timeline_file);
-  read_list_files(project, kObjects, objects, r.objects, read_object_file);
-  read_list_files(project, kRooms, rooms, r.rooms, read_room_file);
+  read_list_files(project, kSounds, sounds, r.sounds, read_project_sound);
+  read_list_files(project, kSprites, sprites, r.sprites, read_project_sprite);
+  read_list_files(project, kBackgrounds, backgrounds, r.backgrounds, read_project_background);
+  read_list_files(project, kPaths, paths, r.paths, read_project_path);
+  read_list_files(project, kScripts, scripts, r.scripts, read_project_script);
+  read_list_files(project, kFonts, fonts, r.fonts, read_project_font);
+  read_list_files(project, kTimeLines, timelines, r.timelines, read_project_timeline);
+  read_list_files(project, kObjects, objects, r.objects, read_project_object);
+  read_list_files(project, kRooms, rooms, r.rooms, read_project_room);
   for (const REntry& e : extensions) {
     if (!e.exists) fail_at(*e.node, "extension packages have no empty slots");
     CExtensionPackage package;
     package.name = e.name;
-    read_extension_file(project, kind_file(folder, kExtensions, e.stem), package);
+    read_project_extension(project, kind_file(folder, kExtensions, e.stem), package);
     r.extension_packages.push_back(std::move(package));
   }
   number_without_id(project.instances_without_id, r.rooms, &CRoom::instances, r.room_last_instance_id);
   number_without_id(project.tiles_without_id, r.rooms, &CRoom::tiles, r.room_last_tile_id);
-  // As the game file's reader leaves them: no background size is known to the rooms.
+  // Stretched layers take their background's size, as when the game file is read.
+  const auto background_size = [&r](int index) -> std::optional<std::pair<int, int>> {
+    const CBackground* background = r.backgrounds.get(index);
+    if (!background) return std::nullopt;
+    return std::pair{background->width(), background->height()};
+  };
   for (int i = 0; i < r.rooms.count(); ++i)
-    if (CRoom* room = r.rooms.get(i)) room->apply_layer_stretch([](int) { return std::optional<std::pair<int, int>>(); });
+    if (CRoom* room = r.rooms.get(i)) room->apply_layer_stretch(background_size);
   return data;
 }
 
@@ -552,7 +557,7 @@ void write_project(const CGameData& data, const fs::path& folder) {
   if (data.preamble_flag) out.put_bool("preamble_flag", true);
   out.put_string("library_name", data.d3dx8_file_name);
   if (!data.d3dx8_bytes.empty()) {
-    write_file_bytes(folder / "library.bin", data.d3dx8_bytes);
+    write_whole_file(folder / "library.bin", data.d3dx8_bytes);
     out.put_string("library_file", "library.bin");
   }
   out.put_int("last_instance_id", r.room_last_instance_id);
@@ -562,19 +567,20 @@ void write_project(const CGameData& data, const fs::path& folder) {
   write_information(project, out, r.game_information);
 
   out.table("resources");
-  out.put_lines(kSounds.key, write_list_files(project, kSounds, r.sounds, write_sound_file));
-  out.put_lines(kSprites.key, write_list_files(project, kSprites, r.sprites, write_sprite_file));
-  out.put_lines(kBackgrounds.key, write_list_files(project, kBackgrounds, r.backgrounds, write_background_file));
-  out.put_lines(kPaths.key, write_list_files(project, kPaths, r.paths, write_path_file));
-  out.put_lines(kScripts.key, write_list_files(project, kScripts, r.scripts, write_script_file));
-  out.put_lines(kFonts.key, write_list_files(project, kFonts, r.fonts, write_font_file));
-  out.put_lines(kTimeLines.key, write_list_files(project, kTimeLines, r.timelines, write_timeline_file));
-  out.put_lines(kObjects.key, write_list_files(project, kObjects, r.objects, write_object_file));
-  out.put_lines(kRooms.key, write_list_files(project, kRooms, r.rooms, write_room_file));
+  out.put_lines(kSounds.key, write_list_files(project, kSounds, r.sounds, write_project_sound));
+  out.put_lines(kSprites.key, write_list_files(project, kSprites, r.sprites, write_project_sprite));
+  out.put_lines(kBackgrounds.key, write_list_files(project, kBackgrounds, r.backgrounds, write_project_background));
+  out.put_lines(kPaths.key, write_list_files(project, kPaths, r.paths, write_project_path));
+  out.put_lines(kScripts.key, write_list_files(project, kScripts, r.scripts, write_project_script));
+  out.put_lines(kFonts.key, write_list_files(project, kFonts, r.fonts, write_project_font));
+  out.put_lines(kTimeLines.key, write_list_files(project, kTimeLines, r.timelines, write_project_timeline));
+  out.put_lines(kObjects.key, write_list_files(project, kObjects, r.objects, write_project_object));
+  out.put_lines(kRooms.key, write_list_files(project, kRooms, r.rooms, write_project_room));
   {
-    CResourceList<CExtensionPackage> packages;
-    for (const CExtensionPackage& p : r.extension_packages) packages.add(p.name, std::make_unique<CExtensionPackage>(p));
-    out.put_lines(kExtensions.key, write_list_files(project, kExtensions, packages, write_extension_file));
+    CResourceList<CExtensionPackage> packages("");
+    for (const CExtensionPackage& p : r.extension_packages)
+      add_named(packages, p.name, std::make_unique<CExtensionPackage>(p));
+    out.put_lines(kExtensions.key, write_list_files(project, kExtensions, packages, write_project_extension));
   }
 
   write_triggers(project, out, r.triggers);

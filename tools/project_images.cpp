@@ -1,98 +1,143 @@
 // Sprites, backgrounds and fonts in a project: their images as PNG files.
-//   sprites/<name>.toml      origin, frames (sprites/<name>/0.png ...), masks
+//   sprites/<name>.toml      origin, frames (sprites/<name>/0.png ...), mask settings
 //   backgrounds/<name>.toml  image (backgrounds/<name>.png)
 //   fonts/<name>.toml        family, size, style, range, metrics; the glyph sheet as a PNG
-// A sprite's masks are built from its frames (precise, automatic box) unless the project
-// gives them as PNG files (white = set); unpack writes them only when they differ from
-// that build. A record that a project cannot express exactly is kept as its stored bytes.
+// The stored sprite record holds masks, not how they were made: a project holds the mask
+// settings and the masks are built from them, unless it gives the masks as PNG files
+// (white = set). Unpack writes the first usual settings that rebuild the stored masks
+// exactly, and the masks themselves when none does.
 #include <algorithm>
 
-#include "png_codec.h"
-#include "sprite_record.h"
+#include "graphics/image_write.h"
+#include "platform/picture_loader.h"
 #include "project_context.h"
 
 namespace vx {
 
 namespace {
 
-// ---- PNG files -------------------------------------------------------------------------------
+constexpr const char* kMaskKinds[] = {"precise", "rectangle", "ellipse", "diamond"};
+constexpr const char* kBoxModes[] = {"automatic", "full_image", "manual"};
 
-RPngImage read_png(const fs::path& path) {
-  std::string error;
-  auto image = decode_png(read_file_bytes(path), &error);
-  if (!image) throw ProjectError(path.string() + ": " + error);
-  return *image;
+template <std::size_t N>
+int read_choice(const toml::node& node, const char* const (&names)[N], std::string_view what) {
+  const std::string text = as_text(node);
+  for (std::size_t i = 0; i < N; ++i)
+    if (text == names[i]) return static_cast<int>(i);
+  std::string list;
+  for (const char* n : names) list += std::string(list.empty() ? "" : ", ") + "\"" + n + "\"";
+  fail_at(node, std::string(what) + " is one of " + list);
 }
 
-void write_image_png(const fs::path& path, const RImage& image) {
-  Bytes rgba(image.bgra.size());
-  for (std::size_t p = 0; p < rgba.size(); p += 4) {
-    rgba[p] = image.bgra[p + 2];
-    rgba[p + 1] = image.bgra[p + 1];
-    rgba[p + 2] = image.bgra[p];
-    rgba[p + 3] = image.bgra[p + 3];
-  }
-  write_file_bytes(path, encode_png_rgba(image.width, image.height, rgba));
+RMaskSettings read_mask_settings(CTableReader& t) {
+  RMaskSettings s;
+  if (const toml::node* k = t.find("kind")) s.kind = read_choice(*k, kMaskKinds, "the mask kind");
+  s.tolerance = t.get_int("tolerance", s.tolerance);
+  if (const toml::node* b = t.find("bbox")) s.bbox_mode = read_choice(*b, kBoxModes, "the box mode");
+  s.manual_left = t.get_int("left", s.manual_left);
+  s.manual_top = t.get_int("top", s.manual_top);
+  s.manual_right = t.get_int("right", s.manual_right);
+  s.manual_bottom = t.get_int("bottom", s.manual_bottom);
+  t.finish();
+  return s;
 }
 
-// An image: a PNG file name, or { width, height } for an image without pixels.
-RImage read_image_entry(const fs::path& folder, const toml::node& node) {
-  RImage image;
-  if (const toml::table* t = node.as_table()) {
-    CTableReader r(*t);
-    image.width = r.get_int("width", 0);
-    image.height = r.get_int("height", 0);
-    r.finish();
-    if (image.has_pixels()) fail_at(node, "an image with pixels is given as a PNG file");
-    return image;
+void write_mask_settings(CTomlWriter& out, const RMaskSettings& s) {
+  out.table("mask");
+  out.put_string("kind", kMaskKinds[s.kind]);
+  out.put_int("tolerance", s.tolerance);
+  out.put_string("bbox", kBoxModes[s.bbox_mode]);
+  if (s.bbox_mode == kBBoxManual) {
+    out.put_int("left", s.manual_left);
+    out.put_int("top", s.manual_top);
+    out.put_int("right", s.manual_right);
+    out.put_int("bottom", s.manual_bottom);
   }
-  const RPngImage png = read_png(resolve_project_file(folder, node));
-  image.width = png.width;
-  image.height = png.height;
-  image.bgra.resize(png.rgba.size());
-  for (std::size_t p = 0; p < png.rgba.size(); p += 4) {
-    image.bgra[p] = png.rgba[p + 2];
-    image.bgra[p + 1] = png.rgba[p + 1];
-    image.bgra[p + 2] = png.rgba[p];
-    image.bgra[p + 3] = png.rgba[p + 3];
-  }
+}
+
+// The settings that unpack tries, most usual first.
+std::vector<RMaskSettings> usual_mask_settings() {
+  std::vector<RMaskSettings> list;
+  for (int kind : {kMaskPrecise, kMaskRectangle, kMaskEllipse, kMaskDiamond})
+    for (int mode : {kBBoxAutomatic, kBBoxFullImage}) {
+      RMaskSettings s;
+      s.kind = kind;
+      s.bbox_mode = mode;
+      list.push_back(s);
+    }
+  return list;
+}
+
+TBitmap32 read_png(const fs::path& path) {
+  const Bytes bytes = read_whole_file(path);
+  const auto picture = decode_picture(bytes.data(), bytes.size());
+  if (!picture) throw ProjectError(path.string() + ": not a readable PNG image");
+  TBitmap32 image;
+  image.width = picture->width;
+  image.height = picture->height;
+  image.pixels = picture->pixels;
   return image;
 }
 
-std::string image_entry(const fs::path& folder, const std::string& name, const RImage& image) {
-  if (!image.has_pixels())
-    return toml_inline_table({"width = " + toml_int(image.width), "height = " + toml_int(image.height)});
-  write_image_png(folder / name, image);
+void write_png(const fs::path& path, const TBitmap32& image) { write_whole_file(path, encode_png(image)); }
+
+// A grey picture (alpha maps, masks): value v is the opaque pixel (v, v, v).
+TBitmap32 grey_bitmap(int width, int height, const Bytes& values) {
+  TBitmap32 image;
+  image.width = width;
+  image.height = height;
+  for (std::uint8_t v : values) image.pixels.push_back(make_pixel(v, v, v, 255));
+  return image;
+}
+
+// An image: a PNG file name, or { width, height } for an image without pixels.
+TBitmap32 read_image_entry(const fs::path& folder, const toml::node& node) {
+  if (const toml::table* t = node.as_table()) {
+    CTableReader r(*t);
+    TBitmap32 image;
+    image.width = r.get_int("width", 0);
+    image.height = r.get_int("height", 0);
+    r.finish();
+    if (!image.empty()) fail_at(node, "an image with pixels is given as a PNG file");
+    return image;
+  }
+  return read_png(resolve_project_file(folder, node));
+}
+
+std::string image_entry(const fs::path& folder, const std::string& name, const TBitmap32& image) {
+  if (image.empty()) return toml_inline_table({"width = " + toml_int(image.width), "height = " + toml_int(image.height)});
+  write_png(folder / name, image);
   return toml_string(name);
 }
 
-RMask read_mask_entry(const fs::path& folder, const toml::node& node) {
+TMask read_mask_entry(const fs::path& folder, const toml::node& node) {
   CTableReader t(as_table(node));
-  RMask m;
+  TMask m;
   if (const toml::node* file = t.find("file")) {
-    const RPngImage png = read_png(resolve_project_file(folder, *file));
-    m.width = png.width;
-    m.height = png.height;
-    for (std::size_t p = 0; p < png.rgba.size(); p += 4) m.bits.push_back(png.rgba[p] >= 128 ? 1 : 0);
+    const TBitmap32 picture = read_png(resolve_project_file(folder, *file));
+    m = TMask(picture.width, picture.height);
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) m.set(x, y, pixel_red(picture.at(x, y)) >= 128);
   } else {
     m.width = t.get_int("width", 0);
     m.height = t.get_int("height", 0);
     if (m.width > 0 && m.height > 0) t.fail("a mask with bits is given as a PNG file");
   }
-  m.left = t.get_int("left", 0);
-  m.top = t.get_int("top", 0);
-  m.right = t.get_int("right", 0);
-  m.bottom = t.get_int("bottom", 0);
+  m.left = t.get_int("left", m.left);
+  m.top = t.get_int("top", m.top);
+  m.right = t.get_int("right", m.right);
+  m.bottom = t.get_int("bottom", m.bottom);
   t.finish();
   return m;
 }
 
-std::string mask_entry(const fs::path& folder, const std::string& name, const RMask& m) {
+std::string mask_entry(const fs::path& folder, const std::string& name, const TMask& m) {
   std::vector<std::string> items;
   if (m.width > 0 && m.height > 0) {
-    Bytes grey(m.bits.size());
-    for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = m.bits[i] ? 255 : 0;
-    write_file_bytes(folder / name, encode_png_grey(m.width, m.height, grey));
+    Bytes bits;
+    for (int y = 0; y < m.height; ++y)
+      for (int x = 0; x < m.width; ++x) bits.push_back(m.get(x, y) ? 255 : 0);
+    write_png(folder / name, grey_bitmap(m.width, m.height, bits));
     items.push_back("file = " + toml_string(name));
   } else {
     items.push_back("width = " + toml_int(m.width));
@@ -103,110 +148,77 @@ std::string mask_entry(const fs::path& folder, const std::string& name, const RM
   return toml_inline_table(items);
 }
 
-// A record kept as stored, for what a project cannot express exactly.
-bool read_raw_record(CTableReader& t, const fs::path& file, RStoredRecord& record) {
-  const toml::node* raw = t.find("record_file");
-  if (!raw) return false;
-  record.bytes = read_file_bytes(resolve_project_file(file.parent_path(), *raw));
-  t.finish();
-  return true;
-}
-
-void write_raw_record(const fs::path& file, const RStoredRecord& record) {
-  const std::string name = file.stem().string() + ".record";
-  write_file_bytes(file.parent_path() / name, record.bytes);
-  CTomlWriter out;
-  out.comment("kept as stored: the record holds data that the project format does not express");
-  out.put_string("record_file", name);
-  write_manifest(file, out);
-}
-
-// Parses a stored record and checks that writing it again gives the same bytes.
-template <class T, class Read, class Write>
-std::optional<T> parse_exactly(const RStoredRecord& record, Read read, Write write) {
-  try {
-    CStream in(record.bytes);
-    T value = read(in);
-    if (!in.at_end()) return std::nullopt;
-    CWriteStream again;
-    write(again, value);
-    if (again.data() != record.bytes) return std::nullopt;
-    return value;
-  } catch (const StreamError&) {
-    return std::nullopt;
-  }
-}
-
 }  // namespace
 
-void read_sprite_file(CProjectReader&, const fs::path& file, RStoredRecord& record) {
+void read_project_sprite(CProjectReader&, const fs::path& file, CSprite& sprite) {
   const toml::table manifest = parse_toml_file(file);
   CTableReader t(manifest);
-  if (read_raw_record(t, file, record)) return;
   const fs::path folder = file.parent_path();
-  RSprite sprite;
   sprite.xorigin = t.get_int("xorigin", 0);
   sprite.yorigin = t.get_int("yorigin", 0);
-  sprite.separate = t.get_bool("separate_masks", false);
+  const bool separate = t.get_bool("separate_masks", false);
   if (const toml::node* frames = t.find("frames"))
     for (const toml::node& f : as_array(*frames)) sprite.images.push_back(read_image_entry(folder, f));
-  const int tolerance = t.get_int("mask_tolerance", 0);
+  sprite.textures.assign(sprite.images.size(), -1);
+  RMaskSettings settings;
+  if (const toml::node* mask = t.find("mask")) {
+    CTableReader m(as_table(*mask));
+    settings = read_mask_settings(m);
+  }
   if (const toml::node* masks = t.find("masks")) {
+    if (t.find("mask")) fail_at(*masks, "give either mask settings or the masks");
+    sprite.separate_masks = separate;
     for (const toml::node& m : as_array(*masks)) sprite.masks.push_back(read_mask_entry(folder, m));
-    const std::size_t wanted = sprite.images.empty() ? 0 : sprite.separate ? sprite.images.size() : 1;
+    const std::size_t wanted = sprite.images.empty() ? 0 : separate ? sprite.images.size() : 1;
     if (sprite.masks.size() != wanted)
       fail_at(*masks, "expected " + std::to_string(wanted) + " masks (one per frame with separate masks, else one)");
+    sprite.compute_bbox();
   } else {
-    sprite.masks = build_masks(sprite, tolerance);
+    sprite.build_masks(separate, settings);
   }
   t.finish();
-  CWriteStream out;
-  write_sprite(out, sprite);
-  record.bytes = out.take();
 }
 
-void write_sprite_file(CProjectWriter&, const fs::path& file, const RStoredRecord& record) {
-  const auto sprite = parse_exactly<RSprite>(record, read_sprite, write_sprite);
-  if (!sprite) return write_raw_record(file, record);
+void write_project_sprite(CProjectWriter&, const fs::path& file, const CSprite& sprite) {
   const fs::path folder = file.parent_path();
   const std::string stem = file.stem().string();
   CTomlWriter out;
-  out.put_int("xorigin", sprite->xorigin);
-  out.put_int("yorigin", sprite->yorigin);
-  out.put_bool("separate_masks", sprite->separate);
+  out.put_int("xorigin", sprite.xorigin);
+  out.put_int("yorigin", sprite.yorigin);
+  out.put_bool("separate_masks", sprite.separate_masks);
   std::vector<std::string> frames;
-  for (std::size_t i = 0; i < sprite->images.size(); ++i)
-    frames.push_back(image_entry(folder, stem + "/" + std::to_string(i) + ".png", sprite->images[i]));
+  for (std::size_t i = 0; i < sprite.images.size(); ++i)
+    frames.push_back(image_entry(folder, stem + "/" + std::to_string(i) + ".png", sprite.images[i]));
   out.put_lines("frames", frames);
-  if (sprite->masks != build_masks(*sprite, 0)) {
-    std::vector<std::string> masks;
-    for (std::size_t i = 0; i < sprite->masks.size(); ++i)
-      masks.push_back(mask_entry(folder, stem + "/mask_" + std::to_string(i) + ".png", sprite->masks[i]));
-    out.put_lines("masks", masks);
+  for (const RMaskSettings& settings : usual_mask_settings()) {
+    CSprite rebuilt = sprite;
+    rebuilt.build_masks(sprite.separate_masks, settings);
+    if (rebuilt.masks != sprite.masks) continue;
+    if (!(settings == RMaskSettings{})) write_mask_settings(out, settings);
+    write_manifest(file, out);
+    return;
   }
+  std::vector<std::string> masks;
+  for (std::size_t i = 0; i < sprite.masks.size(); ++i)
+    masks.push_back(mask_entry(folder, stem + "/mask_" + std::to_string(i) + ".png", sprite.masks[i]));
+  out.put_lines("masks", masks);
   write_manifest(file, out);
 }
 
-void read_background_file(CProjectReader&, const fs::path& file, RStoredRecord& record) {
+void read_project_background(CProjectReader&, const fs::path& file, CBackground& background) {
   const toml::table manifest = parse_toml_file(file);
   CTableReader t(manifest);
-  if (read_raw_record(t, file, record)) return;
-  const RImage image = read_image_entry(file.parent_path(), t.require("image"));
+  background.image = read_image_entry(file.parent_path(), t.require("image"));
   t.finish();
-  CWriteStream out;
-  write_background(out, image);
-  record.bytes = out.take();
 }
 
-void write_background_file(CProjectWriter&, const fs::path& file, const RStoredRecord& record) {
-  const auto image = parse_exactly<RImage>(record, read_background, write_background);
-  if (!image) return write_raw_record(file, record);
+void write_project_background(CProjectWriter&, const fs::path& file, const CBackground& background) {
   CTomlWriter out;
-  out.put("image", image_entry(file.parent_path(), file.stem().string() + ".png", *image));
+  out.put("image", image_entry(file.parent_path(), file.stem().string() + ".png", background.image));
   write_manifest(file, out);
 }
 
-void read_font_file(CProjectReader&, const fs::path& file, CFont& font) {
+void read_project_font(CProjectReader&, const fs::path& file, CFont& font) {
   const toml::table manifest = parse_toml_file(file);
   CTableReader t(manifest);
   font.font_name = t.get_text("font_name");
@@ -229,10 +241,10 @@ void read_font_file(CProjectReader&, const fs::path& file, CFont& font) {
       font.left_offset[code] = as_int(g[6]);
     }
   if (const toml::node* sheet = t.find("sheet")) {
-    const RPngImage png = read_png(resolve_project_file(file.parent_path(), *sheet));
-    font.sheet_width = png.width;
-    font.sheet_height = png.height;
-    for (std::size_t p = 0; p < png.rgba.size(); p += 4) font.alpha.push_back(png.rgba[p]);
+    const TBitmap32 picture = read_png(resolve_project_file(file.parent_path(), *sheet));
+    font.sheet_width = picture.width;
+    font.sheet_height = picture.height;
+    for (std::uint32_t p : picture.pixels) font.alpha.push_back(static_cast<std::uint8_t>(pixel_red(p)));
   } else {
     font.sheet_width = t.get_int("sheet_width", 0);
     font.sheet_height = t.get_int("sheet_height", 0);
@@ -241,7 +253,7 @@ void read_font_file(CProjectReader&, const fs::path& file, CFont& font) {
   t.finish();
 }
 
-void write_font_file(CProjectWriter&, const fs::path& file, const CFont& font) {
+void write_project_font(CProjectWriter&, const fs::path& file, const CFont& font) {
   CTomlWriter out;
   out.put_string("font_name", font.font_name);
   out.put_int("size", font.size);
@@ -251,7 +263,7 @@ void write_font_file(CProjectWriter&, const fs::path& file, const CFont& font) {
   out.put_int("last", font.last);
   if (font.sheet_width > 0 && font.sheet_height > 0) {
     const std::string name = file.stem().string() + ".png";
-    write_file_bytes(file.parent_path() / name, encode_png_grey(font.sheet_width, font.sheet_height, font.alpha));
+    write_png(file.parent_path() / name, grey_bitmap(font.sheet_width, font.sheet_height, font.alpha));
     out.put_string("sheet", name);
   } else {
     out.put_int("sheet_width", font.sheet_width);
@@ -260,7 +272,7 @@ void write_font_file(CProjectWriter&, const fs::path& file, const CFont& font) {
   out.comment("[code, x, y, width, height, advance, left_offset] of every character with metrics");
   std::vector<std::string> glyphs;
   for (int c = 0; c < 256; ++c) {
-    const std::int32_t v[] = {font.sheet_x[c], font.sheet_y[c], font.cell_width[c],
+    const std::int32_t v[] = {font.sheet_x[c],      font.sheet_y[c], font.cell_width[c],
                               font.cell_height[c], font.advance[c], font.left_offset[c]};
     if (std::all_of(std::begin(v), std::end(v), [](std::int32_t x) { return x == 0; })) continue;
     std::vector<std::string> items = {toml_int(c)};

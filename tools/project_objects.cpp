@@ -53,7 +53,7 @@ std::string code_base(const fs::path& file) { return file.stem().string() + "/";
 
 }  // namespace
 
-void read_object_file(CProjectReader& project, const fs::path& file, CObject& object) {
+void read_project_object(CProjectReader& project, const fs::path& file, CObject& object) {
   const toml::table manifest = parse_toml_file(file);
   CTableReader t(manifest);
   const CGameResources& r = project.data.resources;
@@ -78,7 +78,7 @@ void read_object_file(CProjectReader& project, const fs::path& file, CObject& ob
   t.finish();
 }
 
-void write_object_file(CProjectWriter& project, const fs::path& file, const CObject& object) {
+void write_project_object(CProjectWriter& project, const fs::path& file, const CObject& object) {
   const CGameResources& r = project.data.resources;
   CTomlWriter out;
   put_reference(out, "sprite", object.sprite, r.sprites);
@@ -100,7 +100,7 @@ void write_object_file(CProjectWriter& project, const fs::path& file, const CObj
   write_manifest(file, out);
 }
 
-void read_timeline_file(CProjectReader& project, const fs::path& file, CTimeLine& timeline) {
+void read_project_timeline(CProjectReader& project, const fs::path& file, CTimeLine& timeline) {
   const toml::table manifest = parse_toml_file(file);
   CTableReader t(manifest);
   if (const toml::node* moments = t.find("moments"))
@@ -118,7 +118,7 @@ void read_timeline_file(CProjectReader& project, const fs::path& file, CTimeLine
   t.finish();
 }
 
-void write_timeline_file(CProjectWriter& project, const fs::path& file, const CTimeLine& timeline) {
+void write_project_timeline(CProjectWriter& project, const fs::path& file, const CTimeLine& timeline) {
   CTomlWriter out;
   out.comment("Moments in ascending order of step.");
   for (const RMoment& moment : timeline.moments) {

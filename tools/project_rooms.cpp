@@ -102,7 +102,7 @@ RTile read_tile(CProjectReader& project, const toml::node& node, bool& has_id) {
 
 }  // namespace
 
-void read_room_file(CProjectReader& project, const fs::path& file, CRoom& room) {
+void read_project_room(CProjectReader& project, const fs::path& file, CRoom& room) {
   const toml::table manifest = parse_toml_file(file);
   CTableReader t(manifest);
   const fs::path folder = file.parent_path();
@@ -141,7 +141,7 @@ void read_room_file(CProjectReader& project, const fs::path& file, CRoom& room) 
   t.finish();
 }
 
-void write_room_file(CProjectWriter& project, const fs::path& file, const CRoom& room) {
+void write_project_room(CProjectWriter& project, const fs::path& file, const CRoom& room) {
   const CGameResources& r = project.data.resources;
   const fs::path folder = file.parent_path();
   const std::string base = file.stem().string() + "/";

@@ -7,9 +7,9 @@
 
 namespace vx {
 
-void read_script_file(CProjectReader&, const fs::path& file, CScript& script) { script.source = read_text_file(file); }
+void read_project_script(CProjectReader&, const fs::path& file, CScript& script) { script.source = read_text_file(file); }
 
-void write_script_file(CProjectWriter&, const fs::path& file, const CScript& script) {
+void write_project_script(CProjectWriter&, const fs::path& file, const CScript& script) {
   write_text_file(file, script.source);
 }
 
@@ -27,7 +27,7 @@ std::string data_extension(const std::string& file_type) {
 
 }  // namespace
 
-void read_sound_file(CProjectReader&, const fs::path& file, CSound& sound) {
+void read_project_sound(CProjectReader&, const fs::path& file, CSound& sound) {
   const toml::table manifest = parse_toml_file(file);
   CTableReader t(manifest);
   sound.kind = kSoundNormal;
@@ -45,7 +45,7 @@ void read_sound_file(CProjectReader&, const fs::path& file, CSound& sound) {
   std::string derived_type, derived_name;
   if (const toml::node* d = t.find("data_file")) {
     const fs::path data = resolve_project_file(file.parent_path(), *d);
-    sound.data = read_file_bytes(data);
+    sound.data = read_whole_file(data);
     derived_type = data.extension().string();
     derived_name = data.filename().string();
   }
@@ -58,14 +58,14 @@ void read_sound_file(CProjectReader&, const fs::path& file, CSound& sound) {
   t.finish();
 }
 
-void write_sound_file(CProjectWriter&, const fs::path& file, const CSound& sound) {
+void write_project_sound(CProjectWriter&, const fs::path& file, const CSound& sound) {
   CTomlWriter out;
   if (sound.kind >= 0 && sound.kind < 4) out.put_string("kind", kSoundKinds[sound.kind]);
   else out.put_int("kind", sound.kind);
   std::string derived_type, derived_name;
   if (sound.data) {
     const std::string data_name = file.stem().string() + data_extension(sound.file_type);
-    write_file_bytes(file.parent_path() / data_name, *sound.data);
+    write_whole_file(file.parent_path() / data_name, *sound.data);
     out.put_string("data_file", data_name);
     derived_type = data_extension(sound.file_type);
     derived_name = data_name;
@@ -79,7 +79,7 @@ void write_sound_file(CProjectWriter&, const fs::path& file, const CSound& sound
   write_manifest(file, out);
 }
 
-void read_path_file(CProjectReader&, const fs::path& file, CPath& path) {
+void read_project_path(CProjectReader&, const fs::path& file, CPath& path) {
   const toml::table manifest = parse_toml_file(file);
   CTableReader t(manifest);
   if (const toml::node* k = t.find("kind")) {
@@ -99,7 +99,7 @@ void read_path_file(CProjectReader&, const fs::path& file, CPath& path) {
   t.finish();
 }
 
-void write_path_file(CProjectWriter&, const fs::path& file, const CPath& path) {
+void write_project_path(CProjectWriter&, const fs::path& file, const CPath& path) {
   CTomlWriter out;
   if (path.kind == 0 || path.kind == 1) out.put_string("kind", path.kind ? "smooth" : "straight");
   else out.put_int("kind", path.kind);

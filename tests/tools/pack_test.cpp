@@ -43,8 +43,8 @@ TEST(PackCommand, BuildsARunnerCopyWithTheDataAtTheSearchedPosition) {
   const RRun run = run_pack("--runner " + quoted(VEXLOR_RUNNER_PATH) + " " + quoted(test::sample_project()) + " " +
                             quoted(game));
   ASSERT_EQ(run.status, 0) << run.output;
-  const Bytes runner = read_file_bytes(VEXLOR_RUNNER_PATH);
-  const Bytes file = read_file_bytes(game);
+  const Bytes runner = read_whole_file(VEXLOR_RUNNER_PATH);
+  const Bytes file = read_whole_file(game);
   ASSERT_GT(file.size(), runner.size());
   EXPECT_TRUE(std::equal(runner.begin(), runner.end(), file.begin()));
   // The data starts at the first position of the series at or after the runner's end.
@@ -59,13 +59,13 @@ TEST(PackCommand, BuildsARunnerCopyWithTheDataAtTheSearchedPosition) {
 TEST(PackCommand, DataOnlyAndUnpackRoundTrip) {
   test::TempFolder folder;
   ASSERT_EQ(run_pack("--data " + quoted(test::sample_project()) + " " + quoted(folder / "game.dat")).status, 0);
-  const Bytes data = read_file_bytes(folder / "game.dat");
+  const Bytes data = read_whole_file(folder / "game.dat");
   EXPECT_EQ(find_game_data(data), std::optional<std::size_t>(0));
   const RRun unpack = run_pack("unpack " + quoted(folder / "game.dat") + " " + quoted(folder / "project"));
   ASSERT_EQ(unpack.status, 0) << unpack.output;
   EXPECT_TRUE(fs::exists(folder / "project/game.toml"));
   ASSERT_EQ(run_pack("--data " + quoted(folder / "project") + " " + quoted(folder / "again.dat")).status, 0);
-  EXPECT_EQ(test::first_difference(test::read_back(data), test::read_back(read_file_bytes(folder / "again.dat"))), "");
+  EXPECT_EQ(test::first_difference(test::read_back(data), test::read_back(read_whole_file(folder / "again.dat"))), "");
 }
 
 TEST(PackCommand, ReportsErrorsWithNonZeroStatus) {

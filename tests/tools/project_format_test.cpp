@@ -8,7 +8,7 @@
 #include "game_packer.h"
 #include "project_format.h"
 #include "project_toml.h"
-#include "sprite_record.h"
+#include "project_context.h"
 #include "tools_test_support.h"
 
 namespace vx {
@@ -87,12 +87,19 @@ TEST(ProjectFormat, SampleProjectReadsAsWritten) {
   EXPECT_EQ(tools.functions.at(1).external_name, "tools_init");
 
   // Sprite masks are built from the frames: the 4 by 4 opaque square of both frames.
-  CStream sprite_record(r.sprites.get(0)->bytes);
-  const RSprite sprite = read_sprite(sprite_record);
+  const CSprite& sprite = *r.sprites.get(0);
   ASSERT_EQ(sprite.masks.size(), 1u);
   EXPECT_EQ(sprite.masks[0].left, 2);
   EXPECT_EQ(sprite.masks[0].bottom, 5);
-  EXPECT_EQ(sprite.images[1].bgra[(2 * 8 + 2) * 4 + 1], 255);  // green in the second frame
+  EXPECT_TRUE(sprite.masks[0].get(3, 3));
+  EXPECT_FALSE(sprite.masks[0].get(1, 3));
+  EXPECT_EQ(sprite.bbox_right, 5);
+  EXPECT_EQ(sprite.images[1].at(2, 2), 0xFF00FF00u);  // green in the second frame
+  EXPECT_EQ(sprite.images[0].at(0, 0), 0u);
+  EXPECT_EQ(r.backgrounds.get(0)->image.at(15, 1), make_pixel(240, 16, 200, 255));
+  // The stretched layer is scaled to the room: 320 by 240 over a 16 by 16 background.
+  EXPECT_EQ(start.backgrounds[0].xscale, 20);
+  EXPECT_EQ(start.backgrounds[0].yscale, 15);
 }
 
 TEST(ProjectFormat, PackedSampleReadsBackEqualToTheProject) {
@@ -148,23 +155,38 @@ void fill_odd_game(CGameData& game) {
   r.constants.push_back({"ALL", all_bytes});
   r.library_init_code = {"a = 1;\r\nb = 2;", ""};
   r.game_information.text = {'{', '}'};
-  r.scripts.add("../escape", std::make_unique<CScript>(CScript{"return 1;\r\n"}));
-  r.scripts.add("Same", std::make_unique<CScript>(CScript{"x"}));
-  r.scripts.add("same", std::make_unique<CScript>(CScript{all_bytes}));
-  r.scripts.add("", std::make_unique<CScript>(CScript{""}));
-  r.scripts.add("", nullptr);
+  add_named(r.scripts, "../escape", std::make_unique<CScript>(CScript{"return 1;\r\n"}));
+  add_named(r.scripts, "Same", std::make_unique<CScript>(CScript{"x"}));
+  add_named(r.scripts, "same", std::make_unique<CScript>(CScript{all_bytes}));
+  add_named(r.scripts, "", std::make_unique<CScript>(CScript{""}));
+  r.scripts.set(r.scripts.add(nullptr), nullptr, "");
   auto sound = std::make_unique<CSound>();
   sound->kind = 7;
   sound->file_type = "weird/type";
   sound->volume = 0.1;
-  r.sounds.add("snd", std::move(sound));
-  r.sprites.add("raw", std::make_unique<RStoredRecord>(RStoredRecord{{9, 9, 9}}));
-  RSprite sprite;
-  sprite.images.push_back({2, 1, {1, 2, 3, 255, 4, 5, 6, 0}});
-  sprite.masks.push_back({2, 1, 0, 1, 0, 0, {1, 1}});  // not the mask the frame gives
-  CWriteStream sprite_bytes;
-  write_sprite(sprite_bytes, sprite);
-  r.sprites.add("masked", std::make_unique<RStoredRecord>(RStoredRecord{sprite_bytes.take()}));
+  add_named(r.sounds, "snd", std::move(sound));
+  auto sprite = std::make_unique<CSprite>();
+  sprite->images.push_back(TBitmap32(3, 1));
+  sprite->images[0].pixels = {0xFF010203, 0x00040506, 0x80FFFFFF};
+  sprite->images.push_back(TBitmap32());
+  sprite->separate_masks = true;
+  sprite->masks.push_back(TMask(3, 1));  // no build gives these masks
+  sprite->masks[0].set(1, 0, true);
+  sprite->masks[0].left = 2;
+  sprite->masks.push_back(TMask());
+  sprite->compute_bbox();
+  add_named(r.sprites, "masked", std::move(sprite));
+  auto ellipse = std::make_unique<CSprite>();
+  ellipse->images.push_back(TBitmap32(7, 5));
+  RMaskSettings settings;
+  settings.kind = kMaskEllipse;
+  settings.bbox_mode = kBBoxFullImage;
+  ellipse->build_masks(false, settings);
+  add_named(r.sprites, "ellipse", std::move(ellipse));
+  auto background = std::make_unique<CBackground>();
+  background->image = TBitmap32(2, 2);
+  background->image.pixels = {1, 2, 3, 0xFFFFFFFF};
+  add_named(r.backgrounds, "bg", std::move(background));
   auto object = std::make_unique<CObject>();
   object->sprite = 57;  // no such sprite
   object->parent = 0;
@@ -180,17 +202,19 @@ void fill_odd_game(CGameData& game) {
   object->event_at(kEventOther, 10).actions.push_back(code_action("a\r\nb", -2));
   object->event_at(kEventOther, 10).actions.push_back(code_action("c\nd"));
   object->event_at(kEventAlarm, 3);
-  r.objects.add("obj", std::move(object));
+  add_named(r.objects, "obj", std::move(object));
   auto room = std::make_unique<CRoom>();
   room->instances.push_back({1, 2, 0, 7, "x = 1;\r\n"});
   room->instances.push_back({3, 4, 99, 7, "y = 2;\r\n"});
   room->tiles.push_back({5, 6, 3, 0, 0, 1, 1, -20, 8});
   room->views[7].hspeed = 3;
-  r.rooms.add("room", std::move(room));
+  room->backgrounds[2].stretch = true;  // over a background that does not exist: scales stay 1
+  room->backgrounds[2].background = 40;
+  add_named(r.rooms, "room", std::move(room));
   r.room_order = {0, 0, 5};
   auto trigger = std::make_unique<CTrigger>(CTrigger{"t", "return\r\n1;", "", 5});
-  r.triggers.add("", nullptr);
-  r.triggers.add("", std::move(trigger));
+  r.triggers.set(r.triggers.add(nullptr), nullptr, "");
+  add_named(r.triggers, "", std::move(trigger));
   CDataFile file;
   file.name = "not carried";
   file.size = 12;
@@ -223,8 +247,8 @@ TEST(ProjectFormat, OddGameSurvivesAProject) {
   EXPECT_EQ(first_difference(game, again), "");
   // No file was written outside the project folder.
   for (const auto& entry : fs::directory_iterator(folder.path())) EXPECT_EQ(entry.path().filename(), "project");
-  EXPECT_TRUE(fs::exists(folder / "project/sprites/raw.record"));
   EXPECT_TRUE(fs::exists(folder / "project/sprites/masked/mask_0.png"));
+  EXPECT_FALSE(fs::exists(folder / "project/sprites/ellipse/mask_0.png"));  // settings found instead
 }
 
 }  // namespace
