@@ -4,6 +4,7 @@
 #include <string>
 
 #include "project_files.h"
+#include "runner/runner_form.h"
 
 namespace vx {
 
@@ -40,16 +41,14 @@ void write_game_executable(const std::filesystem::path& out, const std::filesyst
   fs::permissions(out, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
 }
 
-std::optional<std::size_t> find_game_data(const Bytes& file) {
+std::optional<std::size_t> locate_game_data(const Bytes& file) {
   if (magic_at(file, 0)) return 0;
-  for (std::size_t pos = kGameDataStart; pos < file.size(); pos += kGameDataStep)
-    if (magic_at(file, pos)) return pos;
-  return std::nullopt;
+  return find_game_data(file);
 }
 
 CGameData read_game_file(const std::filesystem::path& path) {
   const Bytes file = read_whole_file(path);
-  const auto start = find_game_data(file);
+  const auto start = locate_game_data(file);
   if (!start) throw ProjectError(path.string() + ": no game data found (not a game file)");
   CStream in(Bytes(file.begin() + static_cast<std::ptrdiff_t>(*start + 4), file.end()));
   CGameData data;

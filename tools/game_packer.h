@@ -19,7 +19,7 @@ void write_bytes_file(const std::filesystem::path& out, const Bytes& bytes);
 
 // Where the game data begins in a file: at its start (a bare game data file), else at the
 // first position 798736 + k * 10000 that holds the magic word, as the runner looks.
-std::optional<std::size_t> find_game_data(const Bytes& file);
+std::optional<std::size_t> locate_game_data(const Bytes& file);
 
 // Reads the game data of a game executable or a bare game data file. ProjectError says
 // what is wrong.

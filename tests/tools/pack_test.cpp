@@ -50,7 +50,7 @@ TEST(PackCommand, BuildsARunnerCopyWithTheDataAtTheSearchedPosition) {
   // The data starts at the first position of the series at or after the runner's end.
   std::size_t expected = kGameDataStart;
   while (expected < runner.size()) expected += kGameDataStep;
-  EXPECT_EQ(find_game_data(file), std::optional<std::size_t>(expected));
+  EXPECT_EQ(locate_game_data(file), std::optional<std::size_t>(expected));
   EXPECT_TRUE((fs::status(game).permissions() & fs::perms::owner_exec) != fs::perms::none);
   CGameData project = read_project(test::sample_project());
   EXPECT_EQ(test::first_difference(project, read_game_file(game)), "");
@@ -60,7 +60,7 @@ TEST(PackCommand, DataOnlyAndUnpackRoundTrip) {
   test::TempFolder folder;
   ASSERT_EQ(run_pack("--data " + quoted(test::sample_project()) + " " + quoted(folder / "game.dat")).status, 0);
   const Bytes data = read_whole_file(folder / "game.dat");
-  EXPECT_EQ(find_game_data(data), std::optional<std::size_t>(0));
+  EXPECT_EQ(locate_game_data(data), std::optional<std::size_t>(0));
   const RRun unpack = run_pack("unpack " + quoted(folder / "game.dat") + " " + quoted(folder / "project"));
   ASSERT_EQ(unpack.status, 0) << unpack.output;
   EXPECT_TRUE(fs::exists(folder / "project/game.toml"));
