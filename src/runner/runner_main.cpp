@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/graphics_window_load.h"
 #include "runner/runner_form.h"
 
 namespace {
@@ -88,5 +89,7 @@ int main(int argc, char** argv) {
       game_given = true;
     }
   }
+  // The display draws the loading form and prepares the game window.
+  vx::install_display_runner_hooks();
   return vx::run_runner(options);
 }
