@@ -6,6 +6,8 @@
 #include "script/error_report.h"
 #include "script/function_misc.h"
 #include "script/script_main.h"
+#include "world/event_main.h"
+#include "world/room_main.h"
 
 namespace vx {
 
@@ -45,8 +47,10 @@ void register_all_functions() {
   // Function_Misc, Function_Resource, Function_Particles, Function_Data_Structures,
   // Function_Sound, Function_3D. Each module registers here in its place.
   register_function_math();
+  register_room_functions();  // in the place of Function_Game
   register_error_functions();  // show_error, in the place of Function_Interaction
   register_function_misc();
+  register_event_functions();  // among Function_Misc's
   register_script_functions();  // script_execute, in the place of Function_Resource
 }
 

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runner/support_stream.h"
+#include "script/code_class.h"
 
 namespace vx {
 
@@ -47,6 +50,12 @@ class CAction {
   std::vector<std::string> argument_texts;  // as stored, at most 8
   bool not_flag = false;                    // negate the answer of a question
 
+  // Filled by prepare_action: the compiled code (execution kind 2) and the arguments,
+  // each a constant (kind -1) or a compiled expression (kind 0).
+  std::shared_ptr<const CCode> compiled;
+  std::array<RValue, kMaxActionArguments> argument_values{};
+  std::array<std::shared_ptr<const CCode>, kMaxActionArguments> argument_codes{};
+
   bool operator==(const CAction&) const = default;
 };
 
@@ -58,5 +67,30 @@ constexpr std::size_t kMinActionRecordBytes = 64;
 // execute) or on more than 8 argument kinds or texts.
 bool read_action_record(CStream& stream, CAction& action);
 void write_action_record(CWriteStream& out, const CAction& action);
+
+class CEvent;
+class CInstance;
+
+// The relative flag of the action being run (the built-in variable argument_relative).
+extern bool argument_relative;
+
+// Looks the function name up (scripts, extension functions, built-in functions) into
+// function_id; an action that calls a function whose name is not found shows
+// "Failed to locate action function " + name and will call nothing.
+void resolve_action_function(CAction& action, void (*show_message)(const std::string& text));
+
+// Compiles the code and the arguments of an action once, before the game starts. A
+// compile error is reported as fatal and gives false.
+bool prepare_action(CAction& action);
+// prepare_action for every action of the list; stops at the first failure.
+bool prepare_action_list(CEvent& event);
+
+// Walks an action list for self and other: blocks, questions, else, repeat, exit and
+// applies-to. Stops early at an exit or as soon as a room change or game end is pending.
+void run_action_list(const CEvent& event, CInstance* self, CInstance* other);
+
+// Runs the library initialisation texts in order, each compiled afresh, for a temporary
+// instance that is self and other.
+void run_library_init_code(const std::vector<std::string>& texts);
 
 }  // namespace vx

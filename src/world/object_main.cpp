@@ -1,8 +1,13 @@
 #include "world/object_main.h"
 
 #include "runner/record_io.h"
+#include "world/event_main.h"
 
 namespace vx {
+
+namespace {
+CResourceList<CObject>* objects = nullptr;
+}  // namespace
 
 const CEvent* CObject::get_event(int type, int sub) const {
   if (type < 0 || type >= kEventTypeCount) return nullptr;
@@ -19,6 +24,75 @@ CEvent& CObject::event_at(int type, int sub) { return events_.at(type)[sub]; }
 int CObject::sub_count(int type) const {
   if (type < 0 || type >= kEventTypeCount || events_[type].empty()) return 0;
   return events_[type].rbegin()->first + 1;
+}
+
+bool CObject::has_events_of_type(int type) const {
+  if (type < 0 || type >= kEventTypeCount) return false;
+  for (const auto& entry : events_[type])
+    if (!entry.second.empty()) return true;
+  return false;
+}
+
+CAction& CObject::add_code_action(int type, int sub, std::string code) {
+  CAction action;
+  action.library_id = 1;  // the editor's "execute code" action
+  action.action_id = 603;
+  action.has_applies_to = true;
+  action.kind = kActionCode;
+  action.execution_kind = kExecuteCode;
+  action.argument_kinds = {1};
+  action.argument_texts = {std::move(code)};
+  action.argument_count = 1;
+  return event_at(type, sub).actions.emplace_back(std::move(action));
+}
+
+void set_object_list(CResourceList<CObject>* list) { objects = list; }
+
+CResourceList<CObject>& object_list() {
+  static CResourceList<CObject> none("__newobject");
+  return objects ? *objects : none;
+}
+
+bool object_exists(std::int32_t index) { return object_list().exists(index); }
+CObject* object_get(std::int32_t index) { return object_list().get(index); }
+std::string object_name(std::int32_t index) { return object_list().name(index); }
+std::int32_t object_find(std::string_view name) { return object_list().find(name); }
+std::int32_t object_add() { return object_list().add(std::make_unique<CObject>()); }
+void object_delete(std::int32_t index) { object_list().remove(index); }
+
+std::int32_t object_parent(std::int32_t object) {
+  const CObject* o = object_get(object);
+  return o != nullptr && object_exists(o->parent) ? o->parent : -1;
+}
+
+bool object_is_ancestor(std::int32_t object, std::int32_t a) {
+  int steps = object_list().count();
+  for (std::int32_t p = object_parent(object); p >= 0 && steps-- > 0; p = object_parent(p))
+    if (p == a) return true;
+  return false;
+}
+
+bool object_has_events_with_ancestors(std::int32_t object, int type) {
+  int steps = object_list().count() + 1;
+  for (std::int32_t o = object; o >= 0 && steps-- > 0; o = object_parent(o))
+    if (object_get(o)->has_events_of_type(type)) return true;
+  return false;
+}
+
+bool compile_objects() {
+  CResourceList<CObject>& list = object_list();
+  for (int i = 0; i < list.count(); ++i) {
+    CObject* object = list.get(i);
+    if (!object) continue;
+    for (int type = 0; type < kEventTypeCount; ++type) {
+      for (auto& [sub, event] : object->events_of(type)) {
+        event_type = type;
+        event_number = sub;
+        if (!prepare_action_list(event)) return false;
+      }
+    }
+  }
+  return true;
 }
 
 bool read_event_record(CStream& stream, CEvent& event) {

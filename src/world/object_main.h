@@ -5,8 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "graphics/resource_list.h"
 #include "runner/support_stream.h"
 #include "world/event_action.h"
 
@@ -58,6 +62,12 @@ class CObject {
   int sub_count(int type) const;
   // The events of a type by sub-number, empty ones included.
   const std::map<int, CEvent>& events_of(int type) const { return events_[type]; }
+  std::map<int, CEvent>& events_of(int type) { return events_[type]; }
+  // Whether the object itself holds a non-empty event of the type.
+  bool has_events_of_type(int type) const;
+  // Appends a code action (kind code, execution kind code) to the event (type, sub); the
+  // caller prepares it.
+  CAction& add_code_action(int type, int sub, std::string code);
 
   bool operator==(const CObject&) const = default;
 
@@ -78,5 +88,33 @@ void write_event_record(CWriteStream& out, const CEvent& event);
 // an event type above 11.
 bool read_object_record(CStream& stream, CObject& object);
 void write_object_record(CWriteStream& out, const CObject& object);
+
+// The object list of the running game (Object_Main). Until one is set, an empty list.
+void set_object_list(CResourceList<CObject>* objects);
+CResourceList<CObject>& object_list();
+
+bool object_exists(std::int32_t index);
+CObject* object_get(std::int32_t index);
+std::string object_name(std::int32_t index);  // "<undefined>" when it does not exist
+std::int32_t object_find(std::string_view name);
+// A new object with the defaults, named "__newobject" + its index; returns the index.
+std::int32_t object_add();
+// Frees the object; its number stays empty and is never reused.
+void object_delete(std::int32_t index);
+
+// Whether a is the parent of the object, the parent's parent, and so on.
+bool object_is_ancestor(std::int32_t object, std::int32_t a);
+// has_events_of_type for the object or any of its ancestors.
+bool object_has_events_with_ancestors(std::int32_t object, int type);
+
+// The parent of an existing object when that parent exists, else -1. Walks along
+// parents stop after as many steps as there are objects, so a parent cycle in damaged
+// game data cannot hang the game.
+std::int32_t object_parent(std::int32_t object);
+
+// Prepares every action of every event of every existing object, with event_type and
+// event_number naming the event while it compiles. The first failure stops (it has
+// already been reported as fatal) and gives false.
+bool compile_objects();
 
 }  // namespace vx

@@ -78,6 +78,13 @@ void write_view(CWriteStream& out, const CView& v) {
 
 }  // namespace
 
+void CRoom::scroll_backgrounds() {
+  for (CBack& layer : backgrounds) {
+    layer.x += layer.hspeed;
+    layer.y += layer.vspeed;
+  }
+}
+
 bool read_room_record(CStream& s, CRoom& room) {
   room = CRoom{};
   if (s.read_int() != kRoomVersion) return false;

@@ -108,6 +108,9 @@ class CRoom {
   using BackgroundSize = std::function<std::optional<std::pair<int, int>>(int background)>;
   void apply_layer_stretch(const BackgroundSize& background_size);
 
+  // Moves every layer by its speeds (once per step).
+  void scroll_backgrounds();
+
   bool operator==(const CRoom&) const = default;
 };
 

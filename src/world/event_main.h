@@ -1,0 +1,36 @@
+// Performing events: finding an object's event with inheritance through parents, the
+// globals that say which event runs, and running its action list for an instance.
+// While a room change or game end is pending, nothing is performed.
+#pragma once
+
+#include <cstdint>
+
+#include "world/event_name.h"  // event_type, event_number, event_object, event_action
+
+namespace vx {
+
+class CEvent;
+class CInstance;
+
+struct RFoundEvent {
+  const CEvent* event = nullptr;  // nullptr: no event
+  std::int32_t owner = -1;        // the object whose event it is
+};
+
+// The event (type, sub) of the object or, failing that, of its nearest ancestor; for a
+// collision event also the events against the other object's ancestors.
+RFoundEvent find_event(std::int32_t object, int type, int sub);
+
+// Finds the event of the object and runs it for self and other with the event globals
+// set, restoring them afterwards.
+void perform_event(CInstance* self, CInstance* other, std::int32_t object, int type, int sub);
+// perform_event with the instance's own object; nothing for a null instance.
+void perform_event_for_instance(CInstance* instance, CInstance* other, int type, int sub);
+// perform_event for every instance of the current room in list order (self and other
+// the instance), skipping marked ones; instances created meanwhile are not visited.
+void perform_event_for_all(int type, int sub);
+
+// event_perform, event_perform_object, event_user and event_inherited.
+void register_event_functions();
+
+}  // namespace vx
