@@ -1,0 +1,213 @@
+#include "world/instance_class.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "graphics/sprite_class.h"
+#include "graphics/sprite_mask_hit.h"
+#include "runner/runner_form.h"
+#include "script/script_host.h"
+#include "script/value.h"
+#include "world/object_main.h"
+
+namespace vx {
+
+namespace {
+
+constexpr double kDegrees = std::numbers::pi / 180.0;
+constexpr double kSnap = 0.0001;
+
+// Values within 0.0001 of an integer become that integer, so that motion set by
+// angle does not leave tiny remainders (speed 2 at 90 degrees has hspeed exactly 0).
+double snap(double value) {
+  double nearest = std::round(value);
+  return std::fabs(value - nearest) < kSnap ? nearest : value;
+}
+
+double wrap_degrees(double value) { return value - 360.0 * std::floor(value / 360.0); }
+
+const CSprite* sprite_of(std::int32_t index) { return game_data().resources.sprites.get(index); }
+
+}  // namespace
+
+const CObject* CInstance::object() const { return game_data().resources.objects.get(object_index); }
+
+void CInstance::set_position(double new_x, double new_y) {
+  if (new_x == x && new_y == y) return;
+  x = new_x;
+  y = new_y;
+  compute_bounding_box();
+}
+
+void CInstance::set_image_xscale(double value) {
+  if (value == image_xscale) return;
+  image_xscale = value;
+  compute_bounding_box();
+}
+
+void CInstance::set_image_yscale(double value) {
+  if (value == image_yscale) return;
+  image_yscale = value;
+  compute_bounding_box();
+}
+
+void CInstance::set_image_angle(double value) {
+  if (value == image_angle) return;
+  image_angle = value;
+  compute_bounding_box();
+}
+
+void CInstance::set_mask_index(std::int32_t value) {
+  if (value == mask_index) return;
+  mask_index = value;
+  compute_bounding_box();
+}
+
+void CInstance::set_sprite(std::int32_t sprite) {
+  if (!game_data().resources.sprites.exists(sprite)) {
+    report_error("Setting instance to non-existing sprite: " + std::to_string(sprite), false);
+    return;
+  }
+  set_sprite_index(sprite);
+}
+
+void CInstance::set_sprite_index(std::int32_t sprite) {
+  sprite_index = sprite;
+  if (std::floor(image_index) >= image_count()) image_index = 0;
+  compute_bounding_box();
+}
+
+void CInstance::set_object(std::int32_t object_number) {
+  object_index = object_number;
+  if (const CObject* o = object()) {
+    set_sprite_index(o->sprite);
+    mask_index = o->mask;
+    depth = o->depth;
+    solid = o->solid;
+    visible = o->visible;
+    persistent = o->persistent;
+  }
+  compute_bounding_box();
+}
+
+void CInstance::set_hspeed(double value) {
+  if (value == hspeed) return;
+  hspeed = value;
+  compute_direction_speed();
+}
+
+void CInstance::set_vspeed(double value) {
+  if (value == vspeed) return;
+  vspeed = value;
+  compute_direction_speed();
+}
+
+void CInstance::set_direction(double value) {
+  if (value == direction) return;
+  direction = wrap_degrees(value);
+  compute_hspeed_vspeed();
+}
+
+void CInstance::set_speed(double value) {
+  if (value == speed) return;
+  speed = value;
+  compute_hspeed_vspeed();
+}
+
+void CInstance::set_path_position(double value) { path_position = std::clamp(value, 0.0, 1.0); }
+
+void CInstance::set_path_positionprevious(double value) { path_positionprevious = std::clamp(value, 0.0, 1.0); }
+
+std::int32_t CInstance::get_alarm(std::int32_t index) const {
+  return index >= 0 && index < kAlarmCount ? alarm[static_cast<std::size_t>(index)] : -1;
+}
+
+void CInstance::set_alarm(std::int32_t index, std::int32_t value) {
+  if (index >= 0 && index < kAlarmCount) alarm[static_cast<std::size_t>(index)] = value;
+}
+
+void CInstance::add_motion(double direction_degrees, double amount) {
+  hspeed += std::cos(direction_degrees * kDegrees) * amount;
+  vspeed -= std::sin(direction_degrees * kDegrees) * amount;
+  compute_direction_speed();
+}
+
+std::int32_t CInstance::image_count() const {
+  const CSprite* sprite = sprite_of(sprite_index);
+  return sprite ? sprite->image_count() : 0;
+}
+
+const CSprite* CInstance::mask_sprite() const { return sprite_of(mask_index >= 0 ? mask_index : sprite_index); }
+
+void CInstance::compute_direction_speed() {
+  if (hspeed == 0) {
+    direction = vspeed > 0 ? 270 : vspeed < 0 ? 90 : 0;
+  } else {
+    double a = std::atan2(vspeed, hspeed) / kDegrees;
+    direction = a > 0 ? 360 - a : -a;
+  }
+  direction = wrap_degrees(snap(direction));
+  speed = snap(std::sqrt(hspeed * hspeed + vspeed * vspeed));
+}
+
+void CInstance::compute_hspeed_vspeed() {
+  hspeed = snap(std::cos(direction * kDegrees) * speed);
+  vspeed = snap(-std::sin(direction * kDegrees) * speed);
+}
+
+void CInstance::compute_bounding_box() {
+  const CSprite* sprite = mask_sprite();
+  if (!sprite) {
+    bbox_left = bbox_top = bbox_right = bbox_bottom = kNoBoundingBox;
+    return;
+  }
+  const double left = sprite->bbox_left - sprite->xorigin, right = sprite->bbox_right - sprite->xorigin + 1;
+  const double top = sprite->bbox_top - sprite->yorigin, bottom = sprite->bbox_bottom - sprite->yorigin + 1;
+  if (image_angle == 0) {
+    bbox_left = round_int32(left * image_xscale + x);
+    bbox_right = round_int32(right * image_xscale + x - 1);
+    if (bbox_right < bbox_left) std::swap(bbox_left, bbox_right);
+    bbox_top = round_int32(top * image_yscale + y);
+    bbox_bottom = round_int32(bottom * image_yscale + y - 1);
+    if (bbox_bottom < bbox_top) std::swap(bbox_top, bbox_bottom);
+    return;
+  }
+  const double x1 = (std::min(sprite->bbox_left, sprite->bbox_right) - sprite->xorigin) * image_xscale;
+  const double x2 = (std::max(sprite->bbox_left, sprite->bbox_right) - sprite->xorigin + 1) * image_xscale - 1;
+  const double y1 = (std::min(sprite->bbox_top, sprite->bbox_bottom) - sprite->yorigin) * image_yscale;
+  const double y2 = (std::max(sprite->bbox_top, sprite->bbox_bottom) - sprite->yorigin + 1) * image_yscale - 1;
+  const double c = std::cos(image_angle * kDegrees), s = std::sin(image_angle * kDegrees);
+  bbox_left = round_int32(std::min(c * x1, c * x2) + x + std::min(s * y1, s * y2));
+  bbox_right = round_int32(std::max(c * x1, c * x2) + x + std::max(s * y1, s * y2));
+  bbox_top = round_int32(std::min(c * y1, c * y2) + y - std::max(s * x1, s * x2));
+  bbox_bottom = round_int32(std::max(c * y1, c * y2) + y - std::min(s * x1, s * x2));
+}
+
+bool meets_point(const CInstance& instance, bool precise, double px, double py) {
+  if (instance.marked) return false;
+  if (!(instance.bbox_left <= px && px < instance.bbox_right + 1.0 && instance.bbox_top <= py &&
+        py < instance.bbox_bottom + 1.0))
+    return false;
+  if (!precise) return true;
+  const CSprite* sprite = instance.mask_sprite();
+  if (!sprite || sprite->image_count() == 0) return false;
+  const TMask* mask = sprite->mask(static_cast<int>(std::floor(instance.image_index)));
+  if (!mask) return false;
+  RMaskTransform t;
+  t.x = round_int32(instance.x);
+  t.y = round_int32(instance.y);
+  t.xscale = instance.image_xscale;
+  t.yscale = instance.image_yscale;
+  t.angle = instance.image_angle;
+  t.xorigin = sprite->xorigin;
+  t.yorigin = sprite->yorigin;
+  t.bbox_left = instance.bbox_left;
+  t.bbox_top = instance.bbox_top;
+  t.bbox_right = instance.bbox_right;
+  t.bbox_bottom = instance.bbox_bottom;
+  return mask_point(*mask, t, round_int32(px), round_int32(py));
+}
+
+}  // namespace vx
