@@ -1,0 +1,373 @@
+// The script arguments and the game-wide variables: the room, the game's counters,
+// input, the caption, time and the current event. They ignore the instance.
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "graphics/background_class.h"
+#include "runner/option_main.h"
+#include "runner/runner_form.h"
+#include "runner/temp_directory.h"
+#include "script/script_host.h"
+#include "script/variable_builtin.h"
+#include "world/instance_list.h"
+#include "world/instance_main.h"
+#include "world/object_main.h"
+#include "world/room_class.h"
+
+namespace vx {
+
+namespace {
+
+using I = CInstance;
+constexpr int kOtherNoMoreLives = 6, kOtherNoMoreHealth = 9;
+constexpr std::int32_t kVersion = 800;
+
+RVariableState& state() { return variable_state(); }
+
+bool give(RValue& out, double value) {
+  out.set_real(value);
+  return true;
+}
+bool give(RValue& out, const RString& text) {
+  out.set_string(text);
+  return true;
+}
+bool give_text(RValue& out, std::string_view text) { return give(out, RString(text)); }
+
+// ---- script arguments ----
+
+bool get_argument_relative(I*, std::int32_t, RValue& out) { return give(out, state().argument_relative ? 1 : 0); }
+RValue* arguments() { return variable_host.arguments ? variable_host.arguments() : state().arguments; }
+bool get_argument(I*, std::int32_t index, RValue& out) {
+  out = arguments()[array_index(index, kMaxArguments)];
+  return true;
+}
+bool set_argument(I*, std::int32_t index, const RValue& value) {
+  arguments()[array_index(index, kMaxArguments)] = value;
+  return true;
+}
+template <int N>
+bool get_argument_n(I*, std::int32_t, RValue& out) {
+  out = arguments()[N];
+  return true;
+}
+template <int N>
+bool set_argument_n(I*, std::int32_t, const RValue& value) {
+  arguments()[N] = value;
+  return true;
+}
+template <int... N>
+void register_numbered_arguments(std::integer_sequence<int, N...>) {
+  (register_variable("argument" + std::to_string(N), get_argument_n<N>, set_argument_n<N>, true), ...);
+}
+
+// ---- performing an event for every instance ----
+
+void perform_for_all(int other_event) {
+  if (!perform_instance_event) return;
+  CInstanceList& list = room_instances();
+  const std::int32_t count = list.count();
+  for (std::int32_t i = 0; i < count; ++i)
+    if (CInstance* instance = list.at(i); instance && !instance->marked)
+      perform_instance_event(instance, instance, kEventOther, other_event);
+}
+
+// ---- the room ----
+
+CRoom* room() { return variable_host.current_room ? variable_host.current_room() : nullptr; }
+
+bool get_room(I*, std::int32_t, RValue& out) { return give(out, variable_host.room_index ? variable_host.room_index() : -1); }
+bool set_room(I*, std::int32_t, const RValue& v) {
+  if (variable_host.goto_room) variable_host.goto_room(rounded(v));
+  return true;
+}
+bool get_room_first(I*, std::int32_t, RValue& out) {
+  const auto& order = game_data().resources.room_order;
+  return give(out, order.empty() ? -1 : order.front());
+}
+bool get_room_last(I*, std::int32_t, RValue& out) {
+  const auto& order = game_data().resources.room_order;
+  return give(out, order.empty() ? -1 : order.back());
+}
+
+// A field of the current room; 0 (or empty) and no write without a room.
+template <auto Field>
+bool get_room_field(I*, std::int32_t, RValue& out) {
+  CRoom* r = room();
+  return give(out, r ? static_cast<double>(r->*Field) : 0.0);
+}
+template <auto Field>
+bool set_room_rounded(I*, std::int32_t, const RValue& v) {
+  if (CRoom* r = room()) r->*Field = rounded(v);
+  return true;
+}
+template <auto Field>
+bool set_room_flag(I*, std::int32_t, const RValue& v) {
+  if (CRoom* r = room()) r->*Field = flag(v);
+  return true;
+}
+bool get_room_caption(I*, std::int32_t, RValue& out) {
+  CRoom* r = room();
+  return give_text(out, r ? std::string_view(r->caption) : std::string_view());
+}
+bool set_room_caption(I*, std::int32_t, const RValue& v) {
+  if (CRoom* r = room()) r->caption = v.str.str();
+  return true;
+}
+bool set_room_speed(I*, std::int32_t, const RValue& v) {
+  const std::int32_t speed = rounded(v);
+  if (speed <= 0) {
+    if (variable_host.show_error_message)
+      variable_host.show_error_message("Trying to set the room speed to a value <= 0.", false);
+    return false;
+  }
+  if (CRoom* r = room()) r->speed = speed;
+  return true;
+}
+
+// A field of a background layer or a view: index outside 0 to 7 uses 0.
+template <auto Field>
+bool get_layer(I*, std::int32_t index, RValue& out) {
+  CRoom* r = room();
+  return give(out, r ? static_cast<double>(r->backgrounds[static_cast<std::size_t>(array_index(index, kRoomLayers))].*Field) : 0.0);
+}
+template <auto Field>
+bool set_layer(I*, std::int32_t index, const RValue& v) {
+  CRoom* r = room();
+  if (!r) return true;
+  auto& field = r->backgrounds[static_cast<std::size_t>(array_index(index, kRoomLayers))].*Field;
+  using T = std::remove_reference_t<decltype(field)>;
+  if constexpr (std::is_same_v<T, bool>) field = flag(v);
+  else if constexpr (std::is_same_v<T, double>) field = v.real;
+  else field = rounded(v);
+  return true;
+}
+// The size of the layer's background resource; 0 when it does not exist.
+template <bool Width>
+bool get_layer_size(I*, std::int32_t index, RValue& out) {
+  CRoom* r = room();
+  const CBackground* b =
+      r ? game_data().resources.backgrounds.get(r->backgrounds[static_cast<std::size_t>(array_index(index, kRoomLayers))].background)
+        : nullptr;
+  return give(out, b ? (Width ? b->width() : b->height()) : 0);
+}
+template <auto Field>
+bool get_view(I*, std::int32_t index, RValue& out) {
+  CRoom* r = room();
+  return give(out, r ? static_cast<double>(r->views[static_cast<std::size_t>(array_index(index, kRoomViews))].*Field) : 0.0);
+}
+template <auto Field>
+bool set_view(I*, std::int32_t index, const RValue& v) {
+  CRoom* r = room();
+  if (!r) return true;
+  auto& field = r->views[static_cast<std::size_t>(array_index(index, kRoomViews))].*Field;
+  using T = std::remove_reference_t<decltype(field)>;
+  if constexpr (std::is_same_v<T, bool>) field = flag(v);
+  else if constexpr (std::is_same_v<T, double>) field = v.real;
+  else field = rounded(v);
+  return true;
+}
+
+// ---- the game ----
+
+bool set_score(I*, std::int32_t, const RValue& v) {
+  state().score = rounded(v);
+  return true;
+}
+bool set_lives(I*, std::int32_t, const RValue& v) {
+  const std::int32_t old = state().lives;
+  state().lives = rounded(v);
+  if (old >= 1 && state().lives < 1) perform_for_all(kOtherNoMoreLives);
+  return true;
+}
+bool set_health(I*, std::int32_t, const RValue& v) {
+  const double old = state().health;
+  state().health = v.real;
+  if (old > 0 && state().health <= 0) perform_for_all(kOtherNoMoreHealth);
+  return true;
+}
+
+// A value of the game-wide state.
+template <auto Field>
+bool get_state(I*, std::int32_t, RValue& out) {
+  const auto& value = state().*Field;
+  using T = std::remove_cvref_t<decltype(value)>;
+  if constexpr (std::is_same_v<T, RString>) return give(out, value);
+  else return give(out, static_cast<double>(value));
+}
+template <auto Field>
+bool set_state(I*, std::int32_t, const RValue& v) {
+  auto& field = state().*Field;
+  using T = std::remove_reference_t<decltype(field)>;
+  if constexpr (std::is_same_v<T, RString>) field = v.str;
+  else if constexpr (std::is_same_v<T, bool>) field = flag(v);
+  else if constexpr (std::is_same_v<T, double>) field = v.real;
+  else field = rounded(v);
+  return true;
+}
+bool set_show_score(I* i, std::int32_t index, const RValue& v) {
+  state().score_asked = true;
+  return set_state<&RVariableState::show_score>(i, index, v);
+}
+bool set_keyboard_lastchar(I*, std::int32_t, const RValue& v) {
+  if (!v.str.empty()) state().keyboard_lastchar = RString(v.str.view().substr(0, 1));
+  return true;
+}
+
+bool get_game_id(I*, std::int32_t, RValue& out) { return give(out, game_data().game_id); }
+bool get_working_directory(I*, std::int32_t, RValue& out) {
+  std::error_code error;
+  return give_text(out, std::filesystem::current_path(error).string());
+}
+bool get_temp_directory(I*, std::int32_t, RValue& out) { return give_text(out, temp_directory().path()); }
+bool get_program_directory(I*, std::int32_t, RValue& out) {
+  std::error_code error;
+  return give_text(out, std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string());
+}
+bool get_instance_count(I*, std::int32_t, RValue& out) { return give(out, room_instances().count()); }
+bool get_instance_id(I*, std::int32_t index, RValue& out) {
+  const CInstance* instance = room_instances().at(index);
+  return give(out, instance ? instance->id : -4);
+}
+bool get_mouse_x(I*, std::int32_t, RValue& out) { return give(out, variable_host.mouse_x ? variable_host.mouse_x() : 0); }
+bool get_mouse_y(I*, std::int32_t, RValue& out) { return give(out, variable_host.mouse_y ? variable_host.mouse_y() : 0); }
+
+bool get_current_time(I*, std::int32_t, RValue& out) {
+  const auto since_start = std::chrono::steady_clock::now().time_since_epoch();
+  return give(out, static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since_start).count()));
+}
+template <int Part>
+bool get_date_part(I*, std::int32_t, RValue& out) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const int parts[] = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday + 1,
+                       local.tm_hour,        local.tm_min,     local.tm_sec};
+  return give(out, parts[Part]);
+}
+template <int Which>
+bool get_event_global(I*, std::int32_t, RValue& out) {
+  const std::int32_t* global = variable_host.event_globals[Which];
+  return give(out, global ? *global : 0);
+}
+bool get_secure_mode(I*, std::int32_t, RValue& out) { return give(out, secure_mode ? 1 : 0); }
+bool get_debug_mode(I*, std::int32_t, RValue& out) { return give(out, debug_mode ? 1 : 0); }
+bool get_error_occurred(I*, std::int32_t, RValue& out) {
+  const bool occurred = variable_host.error_occurred ? variable_host.error_occurred() : state().error_occurred;
+  return give(out, occurred ? 1 : 0);
+}
+bool set_error_occurred_variable(I*, std::int32_t, const RValue& v) {
+  if (variable_host.set_error_occurred) variable_host.set_error_occurred(v.real >= 0.5);
+  else state().error_occurred = v.real >= 0.5;
+  return true;
+}
+bool get_error_last(I*, std::int32_t, RValue& out) {
+  return give_text(out, variable_host.error_last ? variable_host.error_last() : state().error_last);
+}
+bool set_error_last_variable(I*, std::int32_t, const RValue& v) {
+  if (variable_host.set_error_last) variable_host.set_error_last(v.str.view());
+  else state().error_last = v.str.str();
+  return true;
+}
+bool get_version(I*, std::int32_t, RValue& out) { return give(out, kVersion); }
+
+}  // namespace
+
+void register_game_variables() {
+  using S = RVariableState;
+  register_variable("argument_relative", get_argument_relative, nullptr, false);
+  register_variable("argument", get_argument, set_argument, true);
+  register_numbered_arguments(std::make_integer_sequence<int, kMaxArguments>());
+
+  register_variable("room", get_room, set_room, true);
+  register_variable("room_first", get_room_first, nullptr, false);
+  register_variable("room_last", get_room_last, nullptr, false);
+  register_variable("transition_kind", get_state<&S::transition_kind>, set_state<&S::transition_kind>, true);
+  register_variable("transition_steps", get_state<&S::transition_steps>, set_state<&S::transition_steps>, true);
+  register_variable("score", get_state<&S::score>, set_score, true);
+  register_variable("lives", get_state<&S::lives>, set_lives, true);
+  register_variable("health", get_state<&S::health>, set_health, true);
+  register_variable("game_id", get_game_id, nullptr, false);
+  register_variable("working_directory", get_working_directory, nullptr, false);
+  register_variable("temp_directory", get_temp_directory, nullptr, false);
+  register_variable("program_directory", get_program_directory, nullptr, false);
+  register_variable("instance_count", get_instance_count, nullptr, false);
+  register_variable("instance_id", get_instance_id, nullptr, false);
+  register_variable("room_width", get_room_field<&CRoom::width>, nullptr, false);
+  register_variable("room_height", get_room_field<&CRoom::height>, nullptr, false);
+  register_variable("room_caption", get_room_caption, set_room_caption, true);
+  register_variable("room_speed", get_room_field<&CRoom::speed>, set_room_speed, true);
+  register_variable("room_persistent", get_room_field<&CRoom::persistent>, set_room_flag<&CRoom::persistent>, true);
+  register_variable("background_color", get_room_field<&CRoom::background_color>,
+                    set_room_rounded<&CRoom::background_color>, true);
+  register_variable("background_showcolor", get_room_field<&CRoom::show_background_color>,
+                    set_room_flag<&CRoom::show_background_color>, true);
+  register_variable("background_visible", get_layer<&CBack::visible>, set_layer<&CBack::visible>, true);
+  register_variable("background_foreground", get_layer<&CBack::foreground>, set_layer<&CBack::foreground>, true);
+  register_variable("background_index", get_layer<&CBack::background>, set_layer<&CBack::background>, true);
+  register_variable("background_x", get_layer<&CBack::x>, set_layer<&CBack::x>, true);
+  register_variable("background_y", get_layer<&CBack::y>, set_layer<&CBack::y>, true);
+  register_variable("background_width", get_layer_size<true>, nullptr, false);
+  register_variable("background_height", get_layer_size<false>, nullptr, false);
+  register_variable("background_htiled", get_layer<&CBack::tile_horizontally>, set_layer<&CBack::tile_horizontally>, true);
+  register_variable("background_vtiled", get_layer<&CBack::tile_vertically>, set_layer<&CBack::tile_vertically>, true);
+  register_variable("background_xscale", get_layer<&CBack::xscale>, set_layer<&CBack::xscale>, true);
+  register_variable("background_yscale", get_layer<&CBack::yscale>, set_layer<&CBack::yscale>, true);
+  register_variable("background_hspeed", get_layer<&CBack::hspeed>, set_layer<&CBack::hspeed>, true);
+  register_variable("background_vspeed", get_layer<&CBack::vspeed>, set_layer<&CBack::vspeed>, true);
+  register_variable("background_blend", get_layer<&CBack::blend>, set_layer<&CBack::blend>, true);
+  register_variable("background_alpha", get_layer<&CBack::alpha>, set_layer<&CBack::alpha>, true);
+  register_variable("view_enabled", get_room_field<&CRoom::views_enabled>, set_room_flag<&CRoom::views_enabled>, true);
+  register_variable("view_current", get_state<&S::view_current>, nullptr, false);
+  register_variable("view_visible", get_view<&CView::visible>, set_view<&CView::visible>, true);
+  register_variable("view_xview", get_view<&CView::xview>, set_view<&CView::xview>, true);
+  register_variable("view_yview", get_view<&CView::yview>, set_view<&CView::yview>, true);
+  register_variable("view_wview", get_view<&CView::wview>, set_view<&CView::wview>, true);
+  register_variable("view_hview", get_view<&CView::hview>, set_view<&CView::hview>, true);
+  register_variable("view_xport", get_view<&CView::xport>, set_view<&CView::xport>, true);
+  register_variable("view_yport", get_view<&CView::yport>, set_view<&CView::yport>, true);
+  register_variable("view_wport", get_view<&CView::wport>, set_view<&CView::wport>, true);
+  register_variable("view_hport", get_view<&CView::hport>, set_view<&CView::hport>, true);
+  register_variable("view_angle", get_view<&CView::angle>, set_view<&CView::angle>, true);
+  register_variable("view_hborder", get_view<&CView::hborder>, set_view<&CView::hborder>, true);
+  register_variable("view_vborder", get_view<&CView::vborder>, set_view<&CView::vborder>, true);
+  register_variable("view_hspeed", get_view<&CView::hspeed>, set_view<&CView::hspeed>, true);
+  register_variable("view_vspeed", get_view<&CView::vspeed>, set_view<&CView::vspeed>, true);
+  register_variable("view_object", get_view<&CView::object_following>, set_view<&CView::object_following>, true);
+  register_variable("mouse_x", get_mouse_x, nullptr, false);
+  register_variable("mouse_y", get_mouse_y, nullptr, false);
+  register_variable("mouse_button", get_state<&S::mouse_button>, set_state<&S::mouse_button>, true);
+  register_variable("mouse_lastbutton", get_state<&S::mouse_lastbutton>, set_state<&S::mouse_lastbutton>, true);
+  register_variable("keyboard_key", get_state<&S::keyboard_key>, set_state<&S::keyboard_key>, true);
+  register_variable("keyboard_lastkey", get_state<&S::keyboard_lastkey>, set_state<&S::keyboard_lastkey>, true);
+  register_variable("keyboard_lastchar", get_state<&S::keyboard_lastchar>, set_keyboard_lastchar, true);
+  register_variable("keyboard_string", get_state<&S::keyboard_string>, set_state<&S::keyboard_string>, true);
+  register_variable("cursor_sprite", get_state<&S::cursor_sprite>, set_state<&S::cursor_sprite>, true);
+  register_variable("show_score", get_state<&S::show_score>, set_show_score, true);
+  register_variable("show_lives", get_state<&S::show_lives>, set_state<&S::show_lives>, true);
+  register_variable("show_health", get_state<&S::show_health>, set_state<&S::show_health>, true);
+  register_variable("caption_score", get_state<&S::caption_score>, set_state<&S::caption_score>, true);
+  register_variable("caption_lives", get_state<&S::caption_lives>, set_state<&S::caption_lives>, true);
+  register_variable("caption_health", get_state<&S::caption_health>, set_state<&S::caption_health>, true);
+  register_variable("fps", get_state<&S::fps>, nullptr, false);
+  register_variable("current_time", get_current_time, nullptr, false);
+  register_variable("current_year", get_date_part<0>, nullptr, false);
+  register_variable("current_month", get_date_part<1>, nullptr, false);
+  register_variable("current_day", get_date_part<2>, nullptr, false);
+  register_variable("current_weekday", get_date_part<3>, nullptr, false);
+  register_variable("current_hour", get_date_part<4>, nullptr, false);
+  register_variable("current_minute", get_date_part<5>, nullptr, false);
+  register_variable("current_second", get_date_part<6>, nullptr, false);
+  register_variable("event_type", get_event_global<0>, nullptr, false);
+  register_variable("event_number", get_event_global<1>, nullptr, false);
+  register_variable("event_object", get_event_global<2>, nullptr, false);
+  register_variable("event_action", get_event_global<3>, nullptr, false);
+  register_variable("secure_mode", get_secure_mode, nullptr, false);
+  register_variable("debug_mode", get_debug_mode, nullptr, false);
+  register_variable("error_occurred", get_error_occurred, set_error_occurred_variable, true);
+  register_variable("error_last", get_error_last, set_error_last_variable, true);
+  register_variable("vexlor_version", get_version, nullptr, false);
+}
+
+}  // namespace vx
