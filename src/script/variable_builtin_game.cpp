@@ -126,21 +126,31 @@ bool set_room_speed(I*, std::int32_t, const RValue& v) {
   return true;
 }
 
-// A field of a background layer or a view: index outside 0 to 7 uses 0.
-template <auto Field>
-bool get_layer(I*, std::int32_t index, RValue& out) {
-  CRoom* r = room();
-  return give(out, r ? static_cast<double>(r->backgrounds[static_cast<std::size_t>(array_index(index, kRoomLayers))].*Field) : 0.0);
-}
-template <auto Field>
-bool set_layer(I*, std::int32_t index, const RValue& v) {
-  CRoom* r = room();
-  if (!r) return true;
-  auto& field = r->backgrounds[static_cast<std::size_t>(array_index(index, kRoomLayers))].*Field;
-  using T = std::remove_reference_t<decltype(field)>;
-  if constexpr (std::is_same_v<T, bool>) field = flag(v);
+// Stores a value into a field by the field's kind: flags by the flag rule, reals as
+// they are, strings as strings, integers rounded.
+template <class T>
+void assign(T& field, const RValue& v) {
+  if constexpr (std::is_same_v<T, RString>) field = v.str;
+  else if constexpr (std::is_same_v<T, bool>) field = flag(v);
   else if constexpr (std::is_same_v<T, double>) field = v.real;
   else field = rounded(v);
+}
+
+// A field of a background layer or a view (Parts is the room's array of them): an
+// index outside the array uses 0.
+template <auto Parts, auto Field>
+bool get_part(I*, std::int32_t index, RValue& out) {
+  CRoom* r = room();
+  if (!r) return give(out, 0);
+  const auto& parts = r->*Parts;
+  return give(out, static_cast<double>(parts[static_cast<std::size_t>(array_index(index, static_cast<std::int32_t>(parts.size())))].*Field));
+}
+template <auto Parts, auto Field>
+bool set_part(I*, std::int32_t index, const RValue& v) {
+  if (CRoom* r = room()) {
+    auto& parts = r->*Parts;
+    assign(parts[static_cast<std::size_t>(array_index(index, static_cast<std::int32_t>(parts.size())))].*Field, v);
+  }
   return true;
 }
 // The size of the layer's background resource; 0 when it does not exist.
@@ -152,23 +162,6 @@ bool get_layer_size(I*, std::int32_t index, RValue& out) {
         : nullptr;
   return give(out, b ? (Width ? b->width() : b->height()) : 0);
 }
-template <auto Field>
-bool get_view(I*, std::int32_t index, RValue& out) {
-  CRoom* r = room();
-  return give(out, r ? static_cast<double>(r->views[static_cast<std::size_t>(array_index(index, kRoomViews))].*Field) : 0.0);
-}
-template <auto Field>
-bool set_view(I*, std::int32_t index, const RValue& v) {
-  CRoom* r = room();
-  if (!r) return true;
-  auto& field = r->views[static_cast<std::size_t>(array_index(index, kRoomViews))].*Field;
-  using T = std::remove_reference_t<decltype(field)>;
-  if constexpr (std::is_same_v<T, bool>) field = flag(v);
-  else if constexpr (std::is_same_v<T, double>) field = v.real;
-  else field = rounded(v);
-  return true;
-}
-
 // ---- the game ----
 
 bool set_score(I*, std::int32_t, const RValue& v) {
@@ -198,12 +191,7 @@ bool get_state(I*, std::int32_t, RValue& out) {
 }
 template <auto Field>
 bool set_state(I*, std::int32_t, const RValue& v) {
-  auto& field = state().*Field;
-  using T = std::remove_reference_t<decltype(field)>;
-  if constexpr (std::is_same_v<T, RString>) field = v.str;
-  else if constexpr (std::is_same_v<T, bool>) field = flag(v);
-  else if constexpr (std::is_same_v<T, double>) field = v.real;
-  else field = rounded(v);
+  assign(state().*Field, v);
   return true;
 }
 bool set_show_score(I* i, std::int32_t index, const RValue& v) {
@@ -303,38 +291,38 @@ void register_game_variables() {
                     set_room_rounded<&CRoom::background_color>, true);
   register_variable("background_showcolor", get_room_field<&CRoom::show_background_color>,
                     set_room_flag<&CRoom::show_background_color>, true);
-  register_variable("background_visible", get_layer<&CBack::visible>, set_layer<&CBack::visible>, true);
-  register_variable("background_foreground", get_layer<&CBack::foreground>, set_layer<&CBack::foreground>, true);
-  register_variable("background_index", get_layer<&CBack::background>, set_layer<&CBack::background>, true);
-  register_variable("background_x", get_layer<&CBack::x>, set_layer<&CBack::x>, true);
-  register_variable("background_y", get_layer<&CBack::y>, set_layer<&CBack::y>, true);
+  register_variable("background_visible", get_part<&CRoom::backgrounds, &CBack::visible>, set_part<&CRoom::backgrounds, &CBack::visible>, true);
+  register_variable("background_foreground", get_part<&CRoom::backgrounds, &CBack::foreground>, set_part<&CRoom::backgrounds, &CBack::foreground>, true);
+  register_variable("background_index", get_part<&CRoom::backgrounds, &CBack::background>, set_part<&CRoom::backgrounds, &CBack::background>, true);
+  register_variable("background_x", get_part<&CRoom::backgrounds, &CBack::x>, set_part<&CRoom::backgrounds, &CBack::x>, true);
+  register_variable("background_y", get_part<&CRoom::backgrounds, &CBack::y>, set_part<&CRoom::backgrounds, &CBack::y>, true);
   register_variable("background_width", get_layer_size<true>, nullptr, false);
   register_variable("background_height", get_layer_size<false>, nullptr, false);
-  register_variable("background_htiled", get_layer<&CBack::tile_horizontally>, set_layer<&CBack::tile_horizontally>, true);
-  register_variable("background_vtiled", get_layer<&CBack::tile_vertically>, set_layer<&CBack::tile_vertically>, true);
-  register_variable("background_xscale", get_layer<&CBack::xscale>, set_layer<&CBack::xscale>, true);
-  register_variable("background_yscale", get_layer<&CBack::yscale>, set_layer<&CBack::yscale>, true);
-  register_variable("background_hspeed", get_layer<&CBack::hspeed>, set_layer<&CBack::hspeed>, true);
-  register_variable("background_vspeed", get_layer<&CBack::vspeed>, set_layer<&CBack::vspeed>, true);
-  register_variable("background_blend", get_layer<&CBack::blend>, set_layer<&CBack::blend>, true);
-  register_variable("background_alpha", get_layer<&CBack::alpha>, set_layer<&CBack::alpha>, true);
+  register_variable("background_htiled", get_part<&CRoom::backgrounds, &CBack::tile_horizontally>, set_part<&CRoom::backgrounds, &CBack::tile_horizontally>, true);
+  register_variable("background_vtiled", get_part<&CRoom::backgrounds, &CBack::tile_vertically>, set_part<&CRoom::backgrounds, &CBack::tile_vertically>, true);
+  register_variable("background_xscale", get_part<&CRoom::backgrounds, &CBack::xscale>, set_part<&CRoom::backgrounds, &CBack::xscale>, true);
+  register_variable("background_yscale", get_part<&CRoom::backgrounds, &CBack::yscale>, set_part<&CRoom::backgrounds, &CBack::yscale>, true);
+  register_variable("background_hspeed", get_part<&CRoom::backgrounds, &CBack::hspeed>, set_part<&CRoom::backgrounds, &CBack::hspeed>, true);
+  register_variable("background_vspeed", get_part<&CRoom::backgrounds, &CBack::vspeed>, set_part<&CRoom::backgrounds, &CBack::vspeed>, true);
+  register_variable("background_blend", get_part<&CRoom::backgrounds, &CBack::blend>, set_part<&CRoom::backgrounds, &CBack::blend>, true);
+  register_variable("background_alpha", get_part<&CRoom::backgrounds, &CBack::alpha>, set_part<&CRoom::backgrounds, &CBack::alpha>, true);
   register_variable("view_enabled", get_room_field<&CRoom::views_enabled>, set_room_flag<&CRoom::views_enabled>, true);
   register_variable("view_current", get_state<&S::view_current>, nullptr, false);
-  register_variable("view_visible", get_view<&CView::visible>, set_view<&CView::visible>, true);
-  register_variable("view_xview", get_view<&CView::xview>, set_view<&CView::xview>, true);
-  register_variable("view_yview", get_view<&CView::yview>, set_view<&CView::yview>, true);
-  register_variable("view_wview", get_view<&CView::wview>, set_view<&CView::wview>, true);
-  register_variable("view_hview", get_view<&CView::hview>, set_view<&CView::hview>, true);
-  register_variable("view_xport", get_view<&CView::xport>, set_view<&CView::xport>, true);
-  register_variable("view_yport", get_view<&CView::yport>, set_view<&CView::yport>, true);
-  register_variable("view_wport", get_view<&CView::wport>, set_view<&CView::wport>, true);
-  register_variable("view_hport", get_view<&CView::hport>, set_view<&CView::hport>, true);
-  register_variable("view_angle", get_view<&CView::angle>, set_view<&CView::angle>, true);
-  register_variable("view_hborder", get_view<&CView::hborder>, set_view<&CView::hborder>, true);
-  register_variable("view_vborder", get_view<&CView::vborder>, set_view<&CView::vborder>, true);
-  register_variable("view_hspeed", get_view<&CView::hspeed>, set_view<&CView::hspeed>, true);
-  register_variable("view_vspeed", get_view<&CView::vspeed>, set_view<&CView::vspeed>, true);
-  register_variable("view_object", get_view<&CView::object_following>, set_view<&CView::object_following>, true);
+  register_variable("view_visible", get_part<&CRoom::views, &CView::visible>, set_part<&CRoom::views, &CView::visible>, true);
+  register_variable("view_xview", get_part<&CRoom::views, &CView::xview>, set_part<&CRoom::views, &CView::xview>, true);
+  register_variable("view_yview", get_part<&CRoom::views, &CView::yview>, set_part<&CRoom::views, &CView::yview>, true);
+  register_variable("view_wview", get_part<&CRoom::views, &CView::wview>, set_part<&CRoom::views, &CView::wview>, true);
+  register_variable("view_hview", get_part<&CRoom::views, &CView::hview>, set_part<&CRoom::views, &CView::hview>, true);
+  register_variable("view_xport", get_part<&CRoom::views, &CView::xport>, set_part<&CRoom::views, &CView::xport>, true);
+  register_variable("view_yport", get_part<&CRoom::views, &CView::yport>, set_part<&CRoom::views, &CView::yport>, true);
+  register_variable("view_wport", get_part<&CRoom::views, &CView::wport>, set_part<&CRoom::views, &CView::wport>, true);
+  register_variable("view_hport", get_part<&CRoom::views, &CView::hport>, set_part<&CRoom::views, &CView::hport>, true);
+  register_variable("view_angle", get_part<&CRoom::views, &CView::angle>, set_part<&CRoom::views, &CView::angle>, true);
+  register_variable("view_hborder", get_part<&CRoom::views, &CView::hborder>, set_part<&CRoom::views, &CView::hborder>, true);
+  register_variable("view_vborder", get_part<&CRoom::views, &CView::vborder>, set_part<&CRoom::views, &CView::vborder>, true);
+  register_variable("view_hspeed", get_part<&CRoom::views, &CView::hspeed>, set_part<&CRoom::views, &CView::hspeed>, true);
+  register_variable("view_vspeed", get_part<&CRoom::views, &CView::vspeed>, set_part<&CRoom::views, &CView::vspeed>, true);
+  register_variable("view_object", get_part<&CRoom::views, &CView::object_following>, set_part<&CRoom::views, &CView::object_following>, true);
   register_variable("mouse_x", get_mouse_x, nullptr, false);
   register_variable("mouse_y", get_mouse_y, nullptr, false);
   register_variable("mouse_button", get_state<&S::mouse_button>, set_state<&S::mouse_button>, true);
