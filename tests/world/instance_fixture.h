@@ -60,6 +60,8 @@ class InstanceTest : public ::testing::Test {
     return game_data().resources.objects.add(std::move(object));
   }
 
+
+ public:  // the hooks' lambdas reach these through `current`
   struct Event {
     std::int32_t id;
     int type;
