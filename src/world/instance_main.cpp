@@ -17,7 +17,7 @@ void perform(CInstance& instance, int type) {
   if (perform_instance_event) perform_instance_event(&instance, &instance, type, 0);
 }
 
-bool object_exists(std::int32_t object) { return game_data().resources.objects.exists(object); }
+bool object_in_game(std::int32_t object) { return game_data().resources.objects.exists(object); }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ CInstance& create_instance_quietly(std::int32_t object, double x, double y) {
 }
 
 CInstance* instance_create(std::int32_t object, double x, double y) {
-  if (!object_exists(object)) {
+  if (!object_in_game(object)) {
     report_error("Creating instance for non-existing object: " + std::to_string(object), false);
     return nullptr;
   }
@@ -51,7 +51,7 @@ void instance_destroy(CInstance& instance) {
 }
 
 CInstance* instance_change(CInstance& instance, std::int32_t object, bool perform_events) {
-  if (!object_exists(object)) {
+  if (!object_in_game(object)) {
     report_error("Asking to change into non-existing object: " + std::to_string(object), false);
     return nullptr;
   }
