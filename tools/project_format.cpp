@@ -429,7 +429,7 @@ void read_room_order(CTableReader& game, const CResourceList<CRoom>& rooms, std:
 }
 
 // The editor numbers instances from 100001 and tiles from 10000001.
-constexpr std::int32_t kFirstInstanceId = 100000;
+constexpr std::int32_t kFirstEditorInstanceId = 100000;
 constexpr std::int32_t kFirstTileId = 10000000;
 
 // Numbers the instances (or tiles) written without an id after the highest id in use, and
@@ -454,7 +454,7 @@ CGameData read_project(const fs::path& folder) {
   const toml::table manifest = parse_toml_file(folder / kManifest);
   CTableReader top(manifest);
   CGameResources& r = data.resources;
-  r.room_last_instance_id = kFirstInstanceId;
+  r.room_last_instance_id = kFirstEditorInstanceId;
   r.room_last_tile_id = kFirstTileId;
 
   // Every list is declared first, so that any file may refer to any resource by name.
