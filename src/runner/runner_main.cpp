@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/graphics_window_load.h"
 #include "runner/runner_form.h"
+#include "runner/runner_setup.h"
 
 namespace {
 
@@ -89,7 +89,6 @@ int main(int argc, char** argv) {
       game_given = true;
     }
   }
-  // The display draws the loading form and prepares the game window.
-  vx::install_display_runner_hooks();
+  vx::install_runner_modules();
   return vx::run_runner(options);
 }
