@@ -1,0 +1,38 @@
+#include "runner/step_hooks.h"
+
+namespace vx {
+
+namespace {
+
+void nothing() {}
+void no_scripted_input(std::int64_t) {}
+void no_trigger_events(int) {}
+bool no_path(CInstance&) { return false; }
+
+RStepHooks default_hooks() {
+  RStepHooks h{};
+  h.keyboard_events = nothing;
+  h.joystick_events = nothing;
+  h.mouse_events = nothing;
+  h.clear_input = nothing;
+  h.clear_pressed_flags = nothing;
+  h.scripted_input = no_scripted_input;
+  h.trigger_events = no_trigger_events;
+  h.advance_path = no_path;
+  h.collision_events = nothing;
+  h.update_particle_systems = nothing;
+  h.draw_frame = nothing;
+  h.refresh_debug_window = nothing;
+  return h;
+}
+
+}  // namespace
+
+RStepHooks& step_hooks() {
+  static RStepHooks hooks = default_hooks();
+  return hooks;
+}
+
+void reset_step_hooks() { step_hooks() = default_hooks(); }
+
+}  // namespace vx
