@@ -1,6 +1,5 @@
 #include "platform/timer.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -8,6 +7,7 @@ namespace vx {
 namespace {
 using Clock = std::chrono::steady_clock;
 Clock::time_point g_start = Clock::now();
+void (*g_process_messages)() = nullptr;
 }  // namespace
 
 void timer_start() { g_start = Clock::now(); }
@@ -16,18 +16,19 @@ std::int64_t timer_elapsed_us() {
   return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - g_start).count();
 }
 
-void timer_wait_us(std::int64_t target_us, void (*poll)(void*), void* context) {
-  constexpr std::int64_t kSpinMargin = 1000;
+void set_timer_message_handler(void (*process_messages)()) { g_process_messages = process_messages; }
+
+void timer_wait_us(std::int64_t us) {
+  if (us <= 0) return;
+  const std::int64_t t0 = timer_elapsed_us();
+  const std::int64_t deadline = t0 + us;
+  // The kernel sleep ends about a millisecond early; the rest is polled, which keeps
+  // the step rate accurate whatever the scheduler's granularity.
+  if (us >= 2000) std::this_thread::sleep_for(std::chrono::milliseconds((us - 1000) / 1000));
   for (;;) {
-    if (poll) poll(context);
-    const std::int64_t left = target_us - timer_elapsed_us();
-    if (left <= 0) return;
-    if (left > kSpinMargin) {
-      // sleep in slices so that window events are still handled while waiting
-      std::this_thread::sleep_for(std::chrono::microseconds(std::min<std::int64_t>(left - kSpinMargin, 2000)));
-    } else {
-      std::this_thread::yield();
-    }
+    if (g_process_messages) g_process_messages();
+    const std::int64_t now = timer_elapsed_us();
+    if (now < t0 || now >= deadline) return;
   }
 }
 

@@ -1,4 +1,5 @@
-// The runner's microsecond clock: monotonic, independent of wall-clock changes.
+// The runner's microsecond clock and its timed wait: monotonic, independent of
+// wall-clock changes. The step cycle paces the game with it and `sleep` waits on it.
 #pragma once
 
 #include <cstdint>
@@ -7,10 +8,15 @@ namespace vx {
 
 // Starts (or restarts) the clock that timer_elapsed_us measures from.
 void timer_start();
-// Microseconds since the last timer_start().
+// Whole microseconds since the last timer_start().
 std::int64_t timer_elapsed_us();
-// Waits until timer_elapsed_us() >= target_us: sleeps in the kernel for all but
-// about the last millisecond, then polls, calling `poll` (may be null) meanwhile.
-void timer_wait_us(std::int64_t target_us, void (*poll)(void*) = nullptr, void* context = nullptr);
+// Waits `us` microseconds (returns at once for us <= 0): sleeps in the kernel for all
+// but about the last millisecond, then polls the clock while processing pending
+// window messages, until the time has passed or the clock went backwards.
+void timer_wait_us(std::int64_t us);
+
+// What processing pending window messages means during the wait (the step cycle
+// installs the window's event dispatch); unset, the wait only polls the clock.
+void set_timer_message_handler(void (*process_messages)());
 
 }  // namespace vx

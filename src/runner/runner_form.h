@@ -30,8 +30,8 @@ extern std::string application_title;
 // The game read by LoadGame.
 CGameData& game_data();
 
-// Options of the command line. Only game_file and headless act so far; the others
-// are kept for the step cycle, input and drawing code.
+// Options of the command line. The step cycle acts on max_steps, unpaced and
+// screenshots (steps are numbered from 0); input reads input_file.
 struct RScreenshotRequest {
   std::int64_t step = 0;
   std::string file;

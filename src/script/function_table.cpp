@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "library/function_math.h"
+#include "runner/run_main.h"
 #include "script/error_report.h"
 #include "script/function_misc.h"
 #include "script/script_main.h"
@@ -47,7 +48,9 @@ void register_all_functions() {
   // Function_Misc, Function_Resource, Function_Particles, Function_Data_Structures,
   // Function_Sound, Function_3D. Each module registers here in its place.
   register_function_math();
+  register_step_drawing_functions();  // set_automatic_draw, in the place of Function_Graphics
   register_room_functions();  // in the place of Function_Game
+  register_step_functions();  // game_end, game_restart, among Function_Game's
   register_error_functions();  // show_error, in the place of Function_Interaction
   register_function_misc();
   register_event_functions();  // among Function_Misc's
