@@ -16,6 +16,7 @@
 #include "runner/game_file.h"
 #include "runner/option_main.h"
 #include "runner/support_stream.h"
+#include "support/game_process.h"
 #include "support/scratch_dir.h"
 
 using namespace vx;
@@ -23,11 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RProcessResult {
-  int exit_status = -1;  // -1 when the process did not exit normally (a crash)
-  std::string out;
-  std::string err;
-};
+using RProcessResult = vx::testing::RGameRun;
 
 Bytes read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -37,11 +34,6 @@ Bytes read_file(const fs::path& path) {
 void write_file(const fs::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string text_of(const fs::path& path) {
-  const Bytes b = read_file(path);
-  return std::string(b.begin(), b.end());
 }
 
 // The smallest game that loads: one room in the room order.
@@ -97,35 +89,13 @@ class RunnerProcess : public ::testing::Test {
   // Runs `program` headless with the scratch folder as $TMPDIR and $HOME, so the
   // run's temporary directory and registry store are the test's own.
   RProcessResult run(const std::string& program, std::vector<std::string> args) {
-    const fs::path out = scratch_ / "stdout.txt", err = scratch_ / "stderr.txt";
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(out_fd, 1);
-      dup2(err_fd, 2);
-      setenv("TMPDIR", (scratch_ / "tmp").c_str(), 1);
-      setenv("HOME", (scratch_ / "home").c_str(), 1);
-      unsetenv("XDG_DATA_HOME");
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    RProcessResult result;
-    if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-    result.out = text_of(out);
-    result.err = text_of(err);
-    return result;
+    return vx::testing::run_process(program, std::move(args), scratch_.path(), false);
   }
 
   RProcessResult play(const Bytes& file) {
     const fs::path game = scratch_ / "game.bin";
     write_file(game, file);
-    return run(VEXLOR_RUNNER_PATH, {"--headless", game.string()});
+    return run(VEXLOR_RUNNER_PATH, {"--headless", "--max-steps", "1", game.string()});
   }
 
   // Nothing of the run's temporary directory is left in $TMPDIR.
@@ -157,7 +127,6 @@ TEST_F(RunnerProcess, WellFormedGamesLoadAndEndNormally) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // Until the step cycle exists, a loaded and prepared game ends at once.
     const RProcessResult r = play(c.file);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.exit_status, 0);
@@ -172,7 +141,7 @@ TEST_F(RunnerProcess, AGameAppendedToTheRunnerPlaysWithoutArguments) {
   fs::create_directories(game.parent_path());
   write_file(game, append_game_data(read_file(VEXLOR_RUNNER_PATH), write_game_data(minimal_game())));
   fs::permissions(game, fs::perms::owner_all);
-  const RProcessResult r = run(game.string(), {"--headless"});
+  const RProcessResult r = run(game.string(), {"--headless", "--max-steps", "1"});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.exit_status, 0);
   expect_temp_removed();
@@ -262,7 +231,8 @@ TEST_F(RunnerProcess, TempdirTxtBesideTheRunnerNamesTheBase) {
   expect_temp_removed();
 
   write_file(scratch_ / "good.bin", write_game_data(minimal_game()));
-  EXPECT_EQ(run(runner.string(), {"--headless", (scratch_ / "good.bin").string()}).exit_status, 0);
+  EXPECT_EQ(run(runner.string(), {"--headless", "--max-steps", "1", (scratch_ / "good.bin").string()}).exit_status,
+            0);
   EXPECT_TRUE(fs::is_empty(base));
 }
 
@@ -275,13 +245,14 @@ TEST_F(RunnerProcess, CommandLine) {
   EXPECT_EQ(version.exit_status, 0);
   EXPECT_EQ(version.out.rfind("vexlor-runner ", 0), 0u);
 
-  // The test options are accepted; the game still loads.
+  // The test options are accepted; the game plays its five steps and ends.
   write_file(scratch_ / "game.bin", write_game_data(minimal_game()));
   const RProcessResult with_options =
       run(VEXLOR_RUNNER_PATH, {"--headless", "--max-steps", "5", "--unpaced", "--input", "in.txt", "--screenshot",
-                               "3:shot.png", (scratch_ / "game.bin").string()});
+                               "3:" + (scratch_ / "shot.png").string(), (scratch_ / "game.bin").string()});
   EXPECT_EQ(with_options.err, "");
   EXPECT_EQ(with_options.exit_status, 0);
+  EXPECT_TRUE(fs::exists(scratch_ / "shot.png"));
 
   const std::vector<std::vector<std::string>> bad = {
       {"--max-steps"},        {"--max-steps", "-1"}, {"--max-steps", "x"}, {"--screenshot", "3"},

@@ -1,0 +1,73 @@
+// Plays a game with the real runner, headless, and gives back what a player would see:
+// the exit status, stdout and stderr (every message box is also written there). The
+// run's temporary directory and registry store live in a scratch folder of the test.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/scratch_dir.h"
+
+namespace vx::testing {
+
+struct RGameRun {
+  int exit_status = -1;  // -1 when the process did not exit normally (a crash)
+  std::string out;
+  std::string err;
+};
+
+inline std::string read_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs program with args; its stdout and stderr go to files in `work`, whose tmp and
+// home folders (made here) are its $TMPDIR and $HOME. With enter_work, `work` is also
+// its current directory (where a game writes its files).
+inline RGameRun run_process(const std::string& program, std::vector<std::string> args,
+                            const std::filesystem::path& work, bool enter_work) {
+  namespace fs = std::filesystem;
+  fs::create_directories(work / "tmp");
+  fs::create_directories(work / "home");
+  const fs::path out = work / "stdout.txt", err = work / "stderr.txt";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(out_fd, 1);
+    dup2(err_fd, 2);
+    if (enter_work && chdir(work.c_str()) != 0) _exit(126);
+    setenv("TMPDIR", (work / "tmp").c_str(), 1);
+    setenv("HOME", (work / "home").c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  RGameRun result;
+  if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+  result.out = read_text(out);
+  result.err = read_text(err);
+  return result;
+}
+
+// Plays `game` headless with the extra arguments, in the folder `work`.
+inline RGameRun run_game(const std::filesystem::path& game, const std::filesystem::path& work,
+                         std::vector<std::string> args = {}) {
+  args.insert(args.begin(), "--headless");
+  args.push_back(game.string());
+  return run_process(VEXLOR_RUNNER_PATH, std::move(args), work, true);
+}
+
+}  // namespace vx::testing
