@@ -286,10 +286,14 @@ void GlDevice::apply_modelview() {
 
 void GlDevice::apply_projection() {
   // Pixel centres lie on whole coordinates in the original renderer and half a
-  // pixel further in GL: shift by half a pixel after projecting.
+  // pixel further in GL: shift by half a pixel after projecting. The shift falls
+  // short by a 128th of a pixel, so that a centre lying exactly on an edge goes to
+  // the shape whose left or top edge it is, the original renderer's fill rule
+  // (GL leaves that tie to the implementation).
+  constexpr float kHalfPixel = 0.5f - 1.0f / 128;
   Matrix4 shift;
-  if (viewport_[2] > 0) shift.m[12] = 1.0f / viewport_[2];
-  if (viewport_[3] > 0) shift.m[13] = -1.0f / viewport_[3];
+  if (viewport_[2] > 0) shift.m[12] = 2 * kHalfPixel / viewport_[2];
+  if (viewport_[3] > 0) shift.m[13] = -2 * kHalfPixel / viewport_[3];
   glMatrixMode(GL_PROJECTION);
   const Matrix4 p = multiply_matrices(transforms_[2], shift);
   glLoadMatrixf(p.m);

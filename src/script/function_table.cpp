@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "graphics/function_graphics.h"
 #include "library/function_math.h"
 #include "runner/run_main.h"
 #include "script/error_report.h"
@@ -48,6 +49,8 @@ void register_all_functions() {
   // Function_Misc, Function_Resource, Function_Particles, Function_Data_Structures,
   // Function_Sound, Function_3D. Each module registers here in its place.
   register_function_math();
+  register_draw_functions();  // Function_Graphics
+  register_display_functions();
   register_step_drawing_functions();  // set_automatic_draw, in the place of Function_Graphics
   register_room_functions();  // in the place of Function_Game
   register_step_functions();  // game_end, game_restart, among Function_Game's
