@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "graphics/function_graphics.h"
+#include "library/function_game.h"
 #include "library/function_math.h"
 #include "runner/run_main.h"
 #include "script/error_report.h"
@@ -52,6 +53,7 @@ void register_all_functions() {
   register_draw_functions();  // Function_Graphics
   register_display_functions();
   register_step_drawing_functions();  // set_automatic_draw, in the place of Function_Graphics
+  register_function_game();
   register_room_functions();  // in the place of Function_Game
   register_step_functions();  // game_end, game_restart, among Function_Game's
   register_error_functions();  // show_error, in the place of Function_Interaction

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "graphics/sprite_class.h"
-#include "graphics/sprite_mask_hit.h"
 #include "runner/runner_form.h"
 #include "script/script_host.h"
 #include "script/value.h"
@@ -183,31 +182,6 @@ void CInstance::compute_bounding_box() {
   bbox_right = round_int32(std::max(c * x1, c * x2) + x + std::max(s * y1, s * y2));
   bbox_top = round_int32(std::min(c * y1, c * y2) + y - std::max(s * x1, s * x2));
   bbox_bottom = round_int32(std::max(c * y1, c * y2) + y - std::min(s * x1, s * x2));
-}
-
-bool meets_point(const CInstance& instance, bool precise, double px, double py) {
-  if (instance.marked) return false;
-  if (!(instance.bbox_left <= px && px < instance.bbox_right + 1.0 && instance.bbox_top <= py &&
-        py < instance.bbox_bottom + 1.0))
-    return false;
-  if (!precise) return true;
-  const CSprite* sprite = instance.mask_sprite();
-  if (!sprite || sprite->image_count() == 0) return false;
-  const TMask* mask = sprite->mask(static_cast<int>(std::floor(instance.image_index)));
-  if (!mask) return false;
-  RMaskTransform t;
-  t.x = round_int32(instance.x);
-  t.y = round_int32(instance.y);
-  t.xscale = instance.image_xscale;
-  t.yscale = instance.image_yscale;
-  t.angle = instance.image_angle;
-  t.xorigin = sprite->xorigin;
-  t.yorigin = sprite->yorigin;
-  t.bbox_left = instance.bbox_left;
-  t.bbox_top = instance.bbox_top;
-  t.bbox_right = instance.bbox_right;
-  t.bbox_bottom = instance.bbox_bottom;
-  return mask_point(*mask, t, round_int32(px), round_int32(py));
 }
 
 }  // namespace vx

@@ -130,5 +130,12 @@ class CInstance {
 // set pixel of its mask (an instance without a usable mask then never contains it).
 // Marked instances contain nothing.
 bool meets_point(const CInstance& instance, bool precise, double px, double py);
+// The other collision tests (instance_class_meets.cpp): a meets b (their boxes share a
+// pixel and, when precise, a set pixel of both masks; never itself); the rectangle, the
+// ellipse inscribed in it, or the segment meets the instance. Corners in any order.
+bool meets_instance(const CInstance& a, const CInstance& b, bool precise);
+bool meets_rectangle(const CInstance& instance, bool precise, double x1, double y1, double x2, double y2);
+bool meets_ellipse(const CInstance& instance, bool precise, double x1, double y1, double x2, double y2);
+bool meets_line(const CInstance& instance, bool precise, double x1, double y1, double x2, double y2);
 
 }  // namespace vx
