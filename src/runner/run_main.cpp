@@ -22,6 +22,7 @@
 #include "world/object_lists.h"
 #include "world/object_main.h"
 #include "world/room_main.h"
+#include "world/timeline_main.h"
 
 namespace vx {
 
@@ -147,7 +148,6 @@ void StartGame() {
   state.cursor_sprite = -1;
   cursor_frame = 0;
   transition_kind = 0;
-  state.transition_kind = 0;
   randomize_seed();
   run_library_init_code(game_data().resources.library_init_code);
   window_set_cursor(game_settings.show_cursor ? kCursorDefault : kCursorNone);
@@ -248,7 +248,8 @@ void DoStep() {
   remember_previous_positions();
   perform_step_events(kMomentBeginStep);
   if (pending()) return;
-  // Time lines are not part of this runner yet.
+  advance_timelines();
+  if (pending()) return;
   perform_alarms();
   if (pending()) return;
   hooks.keyboard_events();

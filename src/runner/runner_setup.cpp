@@ -2,11 +2,15 @@
 
 #include "graphics/graphics_window_load.h"
 #include "runner/run_main.h"
+#include "script/script_setup.h"
+#include "world/world_setup.h"
 
 namespace vx {
 
 void install_runner_modules() {
   // Each subsystem adds its install call here, in start-up order.
+  install_script_runner_hooks();  // built-in functions and variables, scripts, fatal errors
+  install_world_runner_hooks();   // objects, time lines, rooms, instances and events
   install_display_runner_hooks();  // the loading form, preparing graphics, releasing the device
   install_step_cycle();            // the game loop and the processing of window messages
 }

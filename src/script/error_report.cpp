@@ -68,6 +68,7 @@ void show_error_message(std::string_view message, bool fatal) {
 }
 
 const std::string& error_last() { return last_message; }
+void set_error_last(std::string_view message) { last_message = message; }
 bool error_occurred() { return occurred; }
 void set_error_occurred(bool value) { occurred = value; }
 bool error_aborting() { return aborting; }

@@ -24,6 +24,7 @@ constexpr const char* kErrorLogName = "game_errors.log";
 
 // error_last and error_occurred of the game.
 const std::string& error_last();
+void set_error_last(std::string_view message);
 bool error_occurred();
 void set_error_occurred(bool value);
 // True once a fatal error is ending the game.

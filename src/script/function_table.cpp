@@ -10,6 +10,7 @@
 #include "script/function_misc.h"
 #include "script/script_main.h"
 #include "world/event_main.h"
+#include "world/instance_main.h"
 #include "world/room_main.h"
 
 namespace vx {
@@ -55,6 +56,7 @@ void register_all_functions() {
   register_step_drawing_functions();  // set_automatic_draw, in the place of Function_Graphics
   register_function_game();
   register_room_functions();  // in the place of Function_Game
+  register_instance_functions();  // among Function_Game's
   register_step_functions();  // game_end, game_restart, among Function_Game's
   register_error_functions();  // show_error, in the place of Function_Interaction
   register_function_misc();

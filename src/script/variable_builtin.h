@@ -77,14 +77,11 @@ extern RVariableHost variable_host;
 // transitions, window caption, step timing, view drawing) keep no state of their
 // own yet. Each owner takes its part over from here.
 struct RVariableState {
-  // action lists: the relative flag of the action being executed
-  bool argument_relative = false;
   // game: score, lives and health
   std::int32_t score = 0;
   std::int32_t lives = -1;
   double health = 100;
   // transitions
-  std::int32_t transition_kind = 0;
   std::int32_t transition_steps = 80;
   // input
   std::int32_t mouse_button = 0;

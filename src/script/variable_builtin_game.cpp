@@ -10,9 +10,11 @@
 #include "runner/temp_directory.h"
 #include "script/script_host.h"
 #include "script/variable_builtin.h"
+#include "world/event_action.h"
 #include "world/instance_list.h"
 #include "world/instance_main.h"
 #include "world/object_main.h"
+#include "world/room_main.h"
 #include "world/room_class.h"
 
 namespace vx {
@@ -37,7 +39,8 @@ bool give_text(RValue& out, std::string_view text) { return give(out, RString(te
 
 // ---- script arguments ----
 
-bool get_argument_relative(I*, std::int32_t, RValue& out) { return give(out, state().argument_relative ? 1 : 0); }
+// The relative flag that the action list sets for the action being run.
+bool get_argument_relative(I*, std::int32_t, RValue& out) { return give(out, argument_relative ? 1 : 0); }
 RValue* arguments() { return variable_host.arguments ? variable_host.arguments() : state().arguments; }
 bool get_argument(I*, std::int32_t index, RValue& out) {
   out = arguments()[array_index(index, kMaxArguments)];
@@ -162,6 +165,13 @@ bool get_layer_size(I*, std::int32_t index, RValue& out) {
         : nullptr;
   return give(out, b ? (Width ? b->width() : b->height()) : 0);
 }
+// The kind of the next room transition, which the room change takes.
+bool get_transition_kind(I*, std::int32_t, RValue& out) { return give(out, transition_kind); }
+bool set_transition_kind(I*, std::int32_t, const RValue& v) {
+  transition_kind = rounded(v);
+  return true;
+}
+
 // ---- the game ----
 
 bool set_score(I*, std::int32_t, const RValue& v) {
@@ -271,7 +281,7 @@ void register_game_variables() {
   register_variable("room", get_room, set_room, true);
   register_variable("room_first", get_room_first, nullptr, false);
   register_variable("room_last", get_room_last, nullptr, false);
-  register_variable("transition_kind", get_state<&S::transition_kind>, set_state<&S::transition_kind>, true);
+  register_variable("transition_kind", get_transition_kind, set_transition_kind, true);
   register_variable("transition_steps", get_state<&S::transition_steps>, set_state<&S::transition_steps>, true);
   register_variable("score", get_state<&S::score>, set_score, true);
   register_variable("lives", get_state<&S::lives>, set_lives, true);

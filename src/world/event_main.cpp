@@ -22,27 +22,6 @@ RFoundEvent find_along_parents(std::int32_t object, int type, int sub) {
   return {};
 }
 
-// Puts the event globals back when the performer leaves, also early.
-class REventScope {
- public:
-  REventScope(std::int32_t object, int type, int sub)
-      : object_(event_object), type_(event_type), number_(event_number) {
-    event_object = object;
-    event_type = type;
-    event_number = sub;
-  }
-  ~REventScope() {
-    event_object = object_;
-    event_type = type_;
-    event_number = number_;
-  }
-  REventScope(const REventScope&) = delete;
-  REventScope& operator=(const REventScope&) = delete;
-
- private:
-  std::int32_t object_, type_, number_;
-};
-
 int rounded(const RValue& value) { return round_int32(value.real); }
 
 VX_BUILTIN(f_event_perform) {

@@ -17,6 +17,28 @@ struct RFoundEvent {
   std::int32_t owner = -1;        // the object whose event it is
 };
 
+// Sets the globals of the current event (object, type, number) and puts the previous
+// values back when it goes out of scope, also when the action list stopped early.
+class REventScope {
+ public:
+  REventScope(std::int32_t object, std::int32_t type, std::int32_t number)
+      : object_(event_object), type_(event_type), number_(event_number) {
+    event_object = object;
+    event_type = type;
+    event_number = number;
+  }
+  ~REventScope() {
+    event_object = object_;
+    event_type = type_;
+    event_number = number_;
+  }
+  REventScope(const REventScope&) = delete;
+  REventScope& operator=(const REventScope&) = delete;
+
+ private:
+  std::int32_t object_, type_, number_;
+};
+
 // The event (type, sub) of the object or, failing that, of its nearest ancestor; for a
 // collision event also the events against the other object's ancestors.
 RFoundEvent find_event(std::int32_t object, int type, int sub);

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "runner/runner_form.h"
+#include "script/function_table.h"
 #include "script/script_host.h"
 #include "world/object_main.h"
+#include "world/world_host.h"
 
 namespace vx {
 
@@ -100,7 +102,56 @@ CInstance* family_at(std::int32_t object, std::int32_t position) {
   return room_instances().family_at(object, position);
 }
 
+// --- the world host over CInstance and CInstanceList ---
+std::int32_t object_of(CInstance* instance) { return instance->object_index; }
+std::int32_t id_of(CInstance* instance) { return instance->id; }
+bool persistent_of(CInstance* instance) { return instance->persistent; }
+const std::string& creation_code_of(CInstance* instance) { return instance->creation_code; }
+void mark(CInstance* instance) { instance->marked = true; }
+void* new_lists() { return new CInstanceList; }
+void free_lists(void* lists) { delete static_cast<CInstanceList*>(lists); }
+void use_lists(void* lists) { set_room_instances(static_cast<CInstanceList*>(lists)); }
+CInstance* place(std::int32_t object, double x, double y, std::int32_t id, const std::string& creation_code) {
+  auto instance = make_instance(object, x, y);
+  instance->id = id;
+  instance->creation_code = creation_code;
+  return &room_instances().add(std::move(instance));
+}
+void remove_marked() { room_instances().remove_marked(); }
+CInstance* copy_detached(CInstance* instance) { return new CInstance(*instance); }
+void put_carried(CInstance* carried) {
+  CInstance& made = create_instance_quietly(carried->object_index, carried->x, carried->y);
+  made = *carried;
+  delete carried;
+}
+void free_detached(CInstance* instance) { delete instance; }
+CInstance* new_temporary() { return make_instance(0, 0, 0).release(); }
+
+// --- built-in functions ---
+std::int32_t rounded(const RValue& value) { return round_int32(value.real); }
+bool truth(const RValue& value) { return value.real >= 0.5; }
+
+VX_BUILTIN(f_instance_create) {
+  CInstance* made = instance_create(rounded(args[2]), args[0].real, args[1].real);
+  // The create event may already have destroyed it; its id is still the answer.
+  result.set_real(made ? made->id : kNoInstance);
+}
+VX_BUILTIN(f_instance_copy) { result.set_real(instance_copy(*self, truth(args[0])).id); }
+VX_BUILTIN(f_instance_change) { instance_change(*self, rounded(args[0]), truth(args[1])); }
+VX_BUILTIN(f_instance_destroy) { instance_destroy(*self); }
+VX_BUILTIN(f_position_destroy) { position_destroy(args[0].real, args[1].real); }
+VX_BUILTIN(f_position_change) { position_change(args[0].real, args[1].real, rounded(args[2]), truth(args[3])); }
+
 }  // namespace
+
+void register_instance_functions() {
+  register_function("instance_create", f_instance_create, 3);
+  register_function("instance_copy", f_instance_copy, 1);
+  register_function("instance_change", f_instance_change, 2);
+  register_function("instance_destroy", f_instance_destroy, 0);
+  register_function("position_destroy", f_position_destroy, 2);
+  register_function("position_change", f_position_change, 4);
+}
 
 void install_instance_hooks() {
   RScriptHost& host = script_host();
@@ -111,6 +162,22 @@ void install_instance_hooks() {
   host.instance_at = room_at;
   host.object_instance_count = family_count;
   host.object_instance_at = family_at;
+
+  RWorldHost& world = world_host();
+  world.instance_object = object_of;
+  world.instance_id = id_of;
+  world.instance_persistent = persistent_of;
+  world.instance_creation_code = creation_code_of;
+  world.mark_instance = mark;
+  world.new_room_instances = new_lists;
+  world.free_room_instances = free_lists;
+  world.use_room_instances = use_lists;
+  world.place_instance = place;
+  world.remove_marked = remove_marked;
+  world.copy_detached = copy_detached;
+  world.put_carried = put_carried;
+  world.free_detached = free_detached;
+  world.new_temporary = new_temporary;
 }
 
 }  // namespace vx

@@ -13,6 +13,9 @@ namespace vx {
 // the game file; saved games store and restore it. Ids are never reused.
 extern std::int32_t last_instance_id;
 
+// The instance value noone: no instance.
+constexpr std::int32_t kNoInstance = -4;
+
 // Performs an event (type, sub) of the instance's own object with self and other;
 // the event module installs it. Unset, no event runs.
 extern void (*perform_instance_event)(CInstance* self, CInstance* other, int type, int sub);
@@ -40,7 +43,12 @@ void position_destroy(double x, double y);
 void position_change(double x, double y, std::int32_t object, bool perform_events);
 
 // Fills the script host's instance hooks (variables, marks, search by id, the room
-// and per-object lists).
+// and per-object lists) and the world host's (fields, room lists, placed, carried and
+// temporary instances) with the instances of this module.
 void install_instance_hooks();
+
+// instance_create, instance_copy, instance_change, instance_destroy, position_destroy
+// and position_change: the thin functions over the operations above.
+void register_instance_functions();
 
 }  // namespace vx

@@ -20,6 +20,16 @@ class CTimeLine {
  public:
   std::vector<RMoment> moments;  // ascending by step
 
+  std::int32_t count() const { return static_cast<std::int32_t>(moments.size()); }
+  // The index of the moment with exactly this step, or -1.
+  std::int32_t find(std::int32_t step) const;
+  // -1 without moments; count() when the last moment's step is below position; else the
+  // first moment whose step is at least position.
+  std::int32_t first_at_or_after(double position) const;
+  // -1 without moments or when the first moment's step is above position; else the last
+  // moment whose step is at most position.
+  std::int32_t last_at_or_before(double position) const;
+
   bool operator==(const CTimeLine&) const = default;
 };
 

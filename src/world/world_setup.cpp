@@ -1,11 +1,15 @@
 #include "world/world_setup.h"
 
 #include "runner/runner_form.h"
+#include "runner/step_hooks.h"
 #include "runner/support_message.h"
+#include "script/variable_builtin.h"
 #include "world/event_action.h"
 #include "world/event_main.h"
+#include "world/instance_main.h"
 #include "world/object_main.h"
 #include "world/room_main.h"
+#include "world/timeline_main.h"
 
 namespace vx {
 
@@ -15,6 +19,24 @@ void show(const std::string& text) { show_message(text); }
 
 void resolve_event(CEvent& event) {
   for (CAction& action : event.actions) resolve_action_function(action, show);
+}
+
+CRoom* playing_room() {
+  CRoomState* state = current_room();
+  return state ? &state->room : nullptr;
+}
+std::int32_t playing_room_index() { return room_current; }
+void clear_input() { step_hooks().clear_input(); }
+
+void connect_variables() {
+  RVariableHost& host = variable_host;
+  host.current_room = playing_room;
+  host.room_index = playing_room_index;
+  host.goto_room = room_goto;
+  host.event_globals[0] = &event_type;
+  host.event_globals[1] = &event_number;
+  host.event_globals[2] = &event_object;
+  host.event_globals[3] = &event_action;
 }
 
 }  // namespace
@@ -34,11 +56,23 @@ void install_world_runner_hooks() {
   set_object_list(&resources.objects);
   set_room_list(&resources.rooms);
   set_room_order(&resources.room_order);
+  set_timeline_list(&resources.timelines);
   resource_names.object = object_name;
-  runner_hooks().compile_objects = [] {
+  resource_names.time_line = [](std::int32_t index) { return timeline_list().name(index); };
+  RRunnerHooks& hooks = runner_hooks();
+  // Time lines are prepared before objects; both need the action functions looked up.
+  hooks.compile_time_lines = [] {
     resolve_action_functions(game_data().resources);
+    return compile_time_lines();
+  };
+  hooks.compile_objects = [] {
+    last_instance_id = game_data().resources.room_last_instance_id;
     return compile_objects();
   };
+  install_instance_hooks();
+  perform_instance_event = perform_event_for_instance;
+  room_hooks().clear_input = clear_input;
+  connect_variables();
 }
 
 }  // namespace vx

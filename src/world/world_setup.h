@@ -9,9 +9,12 @@ namespace vx {
 // order; each missing action function shows its message, and loading goes on.
 void resolve_action_functions(CGameResources& resources);
 
-// Points the object and room lists and the room order at the game read by LoadGame,
-// names objects in error messages, and installs the object preparation step
-// ("Compiling object actions"), which looks the action functions up first.
+// Points the object, time line and room lists and the room order at the game read by
+// LoadGame, names objects and time lines in error messages, installs the preparation
+// steps of the time lines and objects (which look the action functions up first and
+// start the instance ids at the game file's counter), fills the script and world hosts
+// with the instances of the current room, and connects the built-in variables to the
+// room, the event globals and the script arguments.
 void install_world_runner_hooks();
 
 }  // namespace vx
