@@ -11,6 +11,7 @@
 #include "../tools/game_builder.h"
 #include "support/game_process.h"
 #include "support/scratch_dir.h"
+#include "world/event_action.h"
 #include "world/object_main.h"
 
 using namespace vx;
@@ -117,6 +118,173 @@ TEST_F(WorldGame, GameEndInABeginStepSkipsTheRestOfTheStep) {
   b.add_room("rm").instance("obj", 0, 0).instance("obj", 0, 0);
   EXPECT_EQ(play(5), (Lines{"begin 100001", "room end 100001", "room end 100002", "game end 100001",
                             "game end 100002"}));
+}
+
+TEST_F(WorldGame, EventsAreInheritedAndTheirGlobalsComeBackAfterNestedPerforms) {
+  b.add_object("obj_parent")
+      .event(kEventStep, 0).code(say("\"parent step \" + string(object_index) + \" owner \" + string(event_object)"))
+      .event(kEventOther, 10).code(say("\"parent user 0\""))
+      .event(kEventOther, 11).code(say("\"parent user 1, owner \" + string(event_object)"));
+  ObjectBuilder child = b.add_object("obj_child");
+  child.parent("obj_parent");
+  child.event(kEventStep, 0);  // an empty step event never hides the parent's
+  child.event(kEventCreate).code("event_user(0);" + say("\"back in \" + string(event_type) + \",\" + string(event_number)"))
+      .event(kEventOther, 11).code(say("\"child user 1\"") + "event_inherited();")
+      .event(kEventOther, 4).code("event_user(1);");
+  // A collision event against the parent applies to the child.
+  b.add_object("obj_a")
+      .collision("obj_parent").code(say("\"a meets \" + string(event_number) + \" owner \" + string(event_object)"))
+      .event(kEventOther, 4).code("event_perform(ev_collision, obj_child);");
+  b.add_room("rm").instance("obj_child", 0, 0).instance("obj_a", 0, 0);
+  EXPECT_EQ(play(1), (Lines{"parent user 0", "back in 0,0", "child user 1", "parent user 1, owner 0",
+                            "a meets 1 owner 2", "parent step 1 owner 0"}));
+}
+
+// Actions as the editor stores them: a function call with constant or expression
+// arguments, a question through a script, and the control actions.
+CAction call(const std::string& function, std::vector<std::string> texts, std::vector<std::int32_t> kinds) {
+  CAction a;
+  a.execution_kind = kExecuteFunction;
+  a.function_name = function;
+  a.argument_count = static_cast<std::int32_t>(texts.size());
+  a.argument_kinds = std::move(kinds);
+  a.argument_texts = std::move(texts);
+  return a;
+}
+CAction say_action(const std::string& text) { return call("show_debug_message", {text}, {2}); }
+CAction question(bool yes, std::int32_t applies_to = -1) {
+  CAction a = call("scr_answer", {yes ? "1" : "0"}, {0});
+  a.is_question = true;
+  a.has_applies_to = applies_to != -1;
+  a.applies_to = applies_to;
+  return a;
+}
+CAction control(std::int32_t kind) {
+  CAction a;
+  a.kind = kind;
+  return a;
+}
+CAction repeat(const std::string& count) {
+  CAction a = control(kActionRepeat);
+  a.argument_count = 1;
+  a.argument_kinds = {0};
+  a.argument_texts = {count};
+  return a;
+}
+CAction set_variable(const std::string& name, const std::string& value, bool relative) {
+  CAction a = control(kActionSetVariable);
+  a.execution_kind = kExecuteCode;
+  a.may_be_relative = true;
+  a.relative = relative;
+  a.argument_count = 2;
+  a.argument_kinds = {0, 0};
+  a.argument_texts = {name, value};
+  return a;
+}
+
+TEST_F(WorldGame, ActionListsOfAGameMadeOnlyOfActions) {
+  b.add_script("scr_answer", "return argument0;");
+  b.add_object("obj_none");
+  ObjectBuilder obj = b.add_object("obj");
+  auto listed = [&](int type, int sub, std::vector<CAction> actions) { obj.event(type, sub).record().actions = std::move(actions); };
+  const CAction X = say_action("X"), Y = say_action("Y"), Z = say_action("Z"), Else = control(kActionElse);
+  // Question A, question B, X, else, Y, else, Z without blocks.
+  listed(kEventOther, 10, {say_action("A false:"), question(false), question(true), X, Else, Y, Else, Z});
+  listed(kEventOther, 11, {say_action("A true, B true:"), question(true), question(true), X, Else, Y, Else, Z});
+  listed(kEventOther, 12, {say_action("A true, B false:"), question(true), question(false), X, Else, Y, Else, Z});
+  listed(kEventOther, 13, {control(kActionBeginBlock), say_action("in block"), control(kActionExit),
+                           control(kActionEndBlock), say_action("after the block")});
+  listed(kEventOther, 14, {repeat("0"), control(kActionBeginBlock), say_action("never"), control(kActionEndBlock),
+                           repeat("1 + 1"), say_action("twice"), say_action("after repeat")});
+  listed(kEventOther, 15, {question(false, b.resources().objects.find("obj_none")), say_action("no instances answer yes")});
+  // Create and room start events made of actions only.
+  CAction user = call("event_user", {"0"}, {0});
+  listed(kEventCreate, 0, {set_variable("n", "1", false), set_variable("n", "2", true),
+                           call("show_debug_message", {"\"create \" + string(n)"}, {2})});
+  listed(kEventOther, 4, {say_action("room start"), user, call("event_user", {"1"}, {0}),
+                          call("event_user", {"2"}, {0}), call("event_user", {"3"}, {0}),
+                          call("event_user", {"4"}, {0}), call("event_user", {"5"}, {0})});
+  listed(kEventOther, 2, {say_action("game start")});
+  b.add_room("rm").instance("obj", 0, 0);
+  EXPECT_EQ(play(1), (Lines{"create 3", "game start", "room start", "A false:", "Y", "Z", "A true, B true:", "X",
+                            "A true, B false:", "Y", "in block", "twice", "twice", "after repeat",
+                            "no instances answer yes"}));
+}
+
+TEST_F(WorldGame, MotionBoxesChangeAndCopyInAGame) {
+  b.add_sprite("spr", 4, 2, 0xFFFFFFFF, 1, 1, 1);
+  b.add_object("obj_other");
+  b.add_object("obj")
+      .event(kEventCreate).code(
+          "hspeed = 3; vspeed = -4;" + say("string(speed) + \" \" + string(direction)") +
+          "direction = -90;" + say("string(direction)") +
+          "speed = 2; direction = 90;" + say("string(hspeed == 0) + \" \" + string(vspeed)") +
+          say("string(bbox_left) + \" \" + string(bbox_bottom)") +
+          "sprite_index = spr; x = 10; y = 10;" + say("string(bbox_left) + \" \" + string(bbox_top) + \" \" + string(bbox_right) + \" \" + string(bbox_bottom)") +
+          "image_xscale = -2;" + say("string(bbox_left) + \" \" + string(bbox_right)") +
+          "image_xscale = 1; image_angle = 90;" + say("string(bbox_left) + \" \" + string(bbox_top) + \" \" + string(bbox_right) + \" \" + string(bbox_bottom)") +
+          "c = instance_copy(false);" + say("string(c != id) + \" \" + string(c.x)") +
+          "me = id; instance_change(obj_other, false);" +
+          say("string(instance_number(obj_other)) + \" \" + string(obj_other.id == me)"));
+  b.add_room("rm").instance("obj", 0, 0);
+  EXPECT_EQ(play(1), (Lines{"5 53.13", "270", "1 -2", "-100000 -100000", "9 9 12 10", "3 12", "9 8 10 11",
+                            "1 10", "1 1"}));
+}
+
+TEST_F(WorldGame, TimeLinesRunTheirMomentsAtTheStepMoment) {
+  const std::string at = " + \" at \" + string(global.n)";
+  TimeLineBuilder wave = b.add_timeline("tl_wave");
+  wave.moment(0).code(say("\"m0\"" + at + " + \" \" + string(event_type) + \" \" + string(event_object)"));
+  wave.moment(2).code(say("\"m2 step \" + string(event_number)" + at));
+  b.add_timeline("tl_half").moment(3).code(say("\"half 3\"" + at));
+  TimeLineBuilder back = b.add_timeline("tl_back");
+  back.moment(1).code(say("\"back 1\"" + at));
+  back.moment(3).code(say("\"back 3\"" + at));
+  b.add_object("obj_clock").event(kEventCreate).code("global.n = 0;").event(kEventStep, 1).code("global.n += 1;");
+  b.add_object("obj_runner");
+  b.add_room("rm")
+      .instance("obj_clock", 0, 0)
+      .instance("obj_runner", 0, 0, "timeline_index = tl_wave; timeline_running = true; timeline_loop = true;")
+      .instance("obj_runner", 0, 0,
+                "timeline_index = tl_half; timeline_running = true; timeline_position = 2.5; timeline_speed = 0.5;")
+      .instance("obj_runner", 0, 0,
+                "timeline_index = tl_back; timeline_running = true; timeline_position = 3; timeline_speed = -1;"
+                "timeline_loop = true;");
+  EXPECT_EQ(play(5), (Lines{"m0 at 1 100000 0", "back 3 at 1", "half 3 at 2", "m2 step 2 at 3", "back 1 at 3",
+                            "m0 at 4 100000 0", "back 3 at 5"}));
+}
+
+TEST_F(WorldGame, LivesRoomAndGameVariablesReachTheRunningGame) {
+  b.add_object("obj")
+      .event(kEventCreate).code(
+          say("\"init \" + string(global.start)") + "lives = 3; lives = 0; lives = -1;" +
+          say("string(instance_id[0] == id) + \" \" + string(instance_id[instance_count])") +
+          say("string(room_width) + \" \" + string(room_speed) + \" \" + room_caption") +
+          "room_speed = 15; room_caption = \"changed\";" + say("string(room_speed) + \" \" + room_caption") +
+          "score = 12; other.score += 1;" + say("string(score)") +
+          "alarm[20] = 5;" + say("string(alarm[0])") +
+          "image_single = 3;" + say("string(image_index) + \" \" + string(image_speed) + \" \" + string(image_single)") +
+          "visible = 0.5;" + say("string(visible)") +
+          "keyboard_lastchar = \"ab\"; keyboard_lastchar = \"\";" + say("keyboard_lastchar"))
+      .event(kEventOther, 6).code(say("\"no more lives \" + string(lives)"));
+  b.add_init_code("global.start = 7;");
+  b.add_room("rm").size(320, 200).speed(40).caption("first").instance("obj", 0, 0);
+  EXPECT_EQ(play(1), (Lines{"init 7", "no more lives 0", "1 -4", "320 40 first", "15 changed", "13", "5", "3 0 3", "0",
+                            "a"}));
+}
+
+TEST_F(WorldGame, PersistentRoomsKeepTheirStateAndRunOnlyRoomStartAgain) {
+  b.add_object("obj_counter")
+      .event(kEventCreate).code(say("\"create \" + string(room)") + "visits = 0;")
+      .event(kEventOther, 4).code("visits += 1;" + say("\"room start \" + string(room) + \" visit \" + string(visits)"))
+      .event(kEventStep, 0).code("if (room == rm_one) room_goto(rm_two) else room_goto(rm_one);");
+  RoomBuilder one = b.add_room("rm_one");
+  one.code(say("\"code one\"")).instance("obj_counter", 0, 0);
+  one.record().persistent = true;
+  b.add_room("rm_two").instance("obj_counter", 0, 0);
+  // The fourth step's request is replaced by the end of the run.
+  EXPECT_EQ(play(4), (Lines{"create 0", "code one", "room start 0 visit 1", "create 1", "room start 1 visit 1",
+                            "room start 0 visit 2", "create 1", "room start 1 visit 1"}));
 }
 
 }  // namespace
