@@ -157,10 +157,17 @@ class Device3D {
   // Returns when the next vertical blank begins (at once where that is unknown).
   virtual void wait_vertical_blank() = 0;
 
+  // Consecutive draws with the same states go to the driver together (on by
+  // default); what is drawn is the same either way. Off: every draw is sent at once.
+  virtual void set_batching(bool on) = 0;
+  // Sends what is waiting to the driver (before reading a target from outside).
+  virtual void flush() = 0;
+
   // Counters for the debug window and benchmarks.
   struct Stats {
-    std::uint64_t draw_calls = 0;
-    std::uint64_t vertices = 0;
+    std::uint64_t draws = 0;       // draw calls made on the device
+    std::uint64_t draw_calls = 0;  // draw calls sent to the driver
+    std::uint64_t vertices = 0;    // vertices sent to the driver
   };
   virtual Stats stats() const = 0;
 };

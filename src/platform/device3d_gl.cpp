@@ -13,18 +13,6 @@ namespace vx {
 
 namespace {
 
-GLenum gl_mode(PrimitiveKind kind) {
-  switch (kind) {
-    case PrimitiveKind::PointList: return GL_POINTS;
-    case PrimitiveKind::LineList: return GL_LINES;
-    case PrimitiveKind::LineStrip: return GL_LINE_STRIP;
-    case PrimitiveKind::TriangleList: return GL_TRIANGLES;
-    case PrimitiveKind::TriangleStrip: return GL_TRIANGLE_STRIP;
-    case PrimitiveKind::TriangleFan: return GL_TRIANGLE_FAN;
-  }
-  return GL_POINTS;
-}
-
 // Blend factor by the original numbering; GL_INVALID_ENUM for an unknown number.
 GLenum gl_blend(int factor) {
   switch (factor) {
@@ -140,6 +128,7 @@ void GlDevice::free_backbuffer() {
 }
 
 bool GlDevice::reset(bool depth_buffer) {
+  flush();
   SDL_GL_MakeCurrent(window_, context_);
   // Render targets live in device memory and are lost; managed textures survive.
   for (auto it = textures_.begin(); it != textures_.end();) {
@@ -185,6 +174,8 @@ void GlDevice::apply_default_states() {
   // The original renderer's defaults.
   set_alpha_blend(false);
   glBlendFunc(GL_ONE, GL_ZERO);
+  blend_source_ = 2;
+  blend_dest_ = 1;
   set_alpha_test(false, 0, 8);
   set_cull_mode(CullMode::CounterClockwise);
   set_lighting(true);
@@ -193,9 +184,12 @@ void GlDevice::apply_default_states() {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   set_fog(false, 0, 0, 1, false);
-  set_texture(0);
+  bound_texture_ = 0;
+  glDisable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
   linear_ = repeat_ = false;
-  set_texture_modulate(true);
+  modulate_ = true;
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   set_viewport(0, 0, bb_width_, bb_height_);
   apply_modelview();
 }
@@ -203,6 +197,7 @@ void GlDevice::apply_default_states() {
 DeviceCaps GlDevice::caps() const { return DeviceCaps{true, true, false}; }
 
 bool GlDevice::present(const DeviceRect& source, const DeviceRect& dest, std::uint32_t band_argb) {
+  flush();
   int window_width = 0, window_height = 0;
   SDL_GL_GetDrawableSize(window_, &window_width, &window_height);
   clear_gl_errors();
@@ -224,6 +219,7 @@ bool GlDevice::present(const DeviceRect& source, const DeviceRect& dest, std::ui
 void GlDevice::set_swap_interval(bool wait_for_blank) { SDL_GL_SetSwapInterval(wait_for_blank ? 1 : 0); }
 
 bool GlDevice::read_window_pixels(const DeviceRect& rect, std::uint32_t* out_argb) {
+  flush();
   int window_width = 0, window_height = 0;
   SDL_GL_GetDrawableSize(window_, &window_width, &window_height);
   DeviceRect r = rect;
@@ -238,6 +234,7 @@ bool GlDevice::read_window_pixels(const DeviceRect& rect, std::uint32_t* out_arg
 }
 
 void GlDevice::clear(bool target, bool depth, std::uint32_t argb, float z) {
+  flush();
   GLbitfield mask = 0;
   if (target) {
     set_clear_color(argb);
@@ -256,6 +253,7 @@ void GlDevice::clear(bool target, bool depth, std::uint32_t argb, float z) {
 }
 
 void GlDevice::set_viewport(int x, int y, int width, int height) {
+  flush();
   viewport_[0] = x;
   viewport_[1] = y;
   viewport_[2] = std::max(width, 0);
@@ -267,6 +265,7 @@ void GlDevice::set_viewport(int x, int y, int width, int height) {
 }
 
 void GlDevice::set_transform(TransformKind kind, const Matrix4& matrix) {
+  flush();
   transforms_[static_cast<int>(kind)] = matrix;
   if (kind == TransformKind::Projection) {
     apply_projection();
@@ -300,19 +299,28 @@ void GlDevice::apply_projection() {
   glMatrixMode(GL_MODELVIEW);
 }
 
-void GlDevice::set_alpha_blend(bool enable) { enable ? glEnable(GL_BLEND) : glDisable(GL_BLEND); }
+void GlDevice::set_alpha_blend(bool enable) {
+  flush();
+  enable ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+}
 
 void GlDevice::set_blend_factors(int source, int dest) {
   const GLenum s = gl_blend(source), d = gl_blend(dest);
-  if (s != GL_INVALID_ENUM && d != GL_INVALID_ENUM) glBlendFunc(s, d);
+  if (s == GL_INVALID_ENUM || d == GL_INVALID_ENUM || (source == blend_source_ && dest == blend_dest_)) return;
+  flush();
+  glBlendFunc(s, d);
+  blend_source_ = source;
+  blend_dest_ = dest;
 }
 
 void GlDevice::set_alpha_test(bool enable, int reference, int compare) {
+  flush();
   glAlphaFunc(gl_compare(compare), std::clamp(reference, 0, 255) / 255.0f);
   enable ? glEnable(GL_ALPHA_TEST) : glDisable(GL_ALPHA_TEST);
 }
 
 void GlDevice::set_cull_mode(CullMode mode) {
+  flush();
   if (mode == CullMode::None) {
     glDisable(GL_CULL_FACE);
     return;
@@ -322,13 +330,23 @@ void GlDevice::set_cull_mode(CullMode mode) {
   glCullFace(mode == CullMode::CounterClockwise ? GL_BACK : GL_FRONT);
 }
 
-void GlDevice::set_lighting(bool enable) { enable ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING); }
+void GlDevice::set_lighting(bool enable) {
+  flush();
+  enable ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
+}
 
-void GlDevice::set_shade_mode(ShadeMode mode) { glShadeModel(mode == ShadeMode::Flat ? GL_FLAT : GL_SMOOTH); }
+void GlDevice::set_shade_mode(ShadeMode mode) {
+  flush();
+  glShadeModel(mode == ShadeMode::Flat ? GL_FLAT : GL_SMOOTH);
+}
 
-void GlDevice::set_depth_test(bool enable) { enable ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST); }
+void GlDevice::set_depth_test(bool enable) {
+  flush();
+  enable ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+}
 
 void GlDevice::set_fog(bool enable, std::uint32_t argb, float start, float end, bool) {
+  flush();
   if (!enable) {
     glDisable(GL_FOG);
     return;
@@ -343,6 +361,8 @@ void GlDevice::set_fog(bool enable, std::uint32_t argb, float start, float end, 
 
 void GlDevice::set_texture(TextureHandle texture) {
   if (texture && !textures_.count(texture)) texture = 0;
+  if (texture == bound_texture_) return;
+  flush();
   bound_texture_ = texture;
   if (!texture) {
     glDisable(GL_TEXTURE_2D);
@@ -370,20 +390,28 @@ void GlDevice::apply_texture_params() {
 }
 
 void GlDevice::set_texture_filter(bool linear) {
+  if (linear == linear_) return;
+  flush();
   linear_ = linear;
   apply_texture_params();
 }
 
 void GlDevice::set_texture_repeat(bool repeat) {
+  if (repeat == repeat_) return;
+  flush();
   repeat_ = repeat;
   apply_texture_params();
 }
 
 void GlDevice::set_texture_modulate(bool modulate) {
+  if (modulate == modulate_) return;
+  flush();
+  modulate_ = modulate;
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, modulate ? GL_MODULATE : GL_REPLACE);
 }
 
 TextureHandle GlDevice::create_texture(int width, int height, bool render_target, int* real_width, int* real_height) {
+  flush();
   if (width < 1 || height < 1) return 0;
   GLint max_size = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
@@ -417,6 +445,7 @@ TextureHandle GlDevice::create_texture(int width, int height, bool render_target
 
 bool GlDevice::upload_texture(TextureHandle texture, int x, int y, int width, int height, const void* bgra,
                               int pitch) {
+  flush();
   auto it = textures_.find(texture);
   if (it == textures_.end() || width < 1 || height < 1 || x < 0 || y < 0 || x + width > it->second.width ||
       y + height > it->second.height || pitch < width * 4 || pitch % 4 != 0)
@@ -431,6 +460,7 @@ bool GlDevice::upload_texture(TextureHandle texture, int x, int y, int width, in
 }
 
 void GlDevice::free_texture(TextureHandle texture) {
+  flush();
   auto it = textures_.find(texture);
   if (it == textures_.end()) return;
   if (target_ == texture) set_render_target(0);
@@ -483,6 +513,7 @@ bool GlDevice::target_size(TextureHandle target, int* width, int* height) {
 }
 
 bool GlDevice::set_render_target(TextureHandle texture) {
+  flush();
   if (texture) {
     auto it = textures_.find(texture);
     if (it == textures_.end() || !it->second.render_target) return false;
@@ -496,6 +527,7 @@ bool GlDevice::set_render_target(TextureHandle texture) {
 }
 
 bool GlDevice::read_pixels(TextureHandle target, const DeviceRect& rect, std::uint32_t* out_argb) {
+  flush();
   int width = 0, height = 0;
   if (!target_size(target, &width, &height)) return false;
   DeviceRect r = rect;
@@ -510,6 +542,7 @@ bool GlDevice::read_pixels(TextureHandle target, const DeviceRect& rect, std::ui
 }
 
 bool GlDevice::copy_rect(TextureHandle source, const DeviceRect& rect, TextureHandle dest, int x, int y) {
+  flush();
   int sw = 0, sh = 0, dw = 0, dh = 0;
   if (!target_size(source, &sw, &sh) || !target_size(dest, &dw, &dh)) return false;
   DeviceRect r = rect;
@@ -527,53 +560,15 @@ bool GlDevice::copy_rect(TextureHandle source, const DeviceRect& rect, TextureHa
   return glGetError() == GL_NO_ERROR;
 }
 
-void GlDevice::draw(PrimitiveKind kind, int count, const VertexColor* vertices) {
-  submit(kind, count, Layout::Color, vertices, sizeof(VertexColor));
-}
-void GlDevice::draw(PrimitiveKind kind, int count, const VertexTex* vertices) {
-  submit(kind, count, Layout::Tex, vertices, sizeof(VertexTex));
-}
-void GlDevice::draw(PrimitiveKind kind, int count, const Vertex3D* vertices) {
-  submit(kind, count, Layout::Normal, vertices, sizeof(Vertex3D));
-}
-
-void GlDevice::submit(PrimitiveKind kind, int count, Layout layout, const void* vertices, int stride) {
-  const int n = primitive_vertex_count(kind, count);
-  if (n < 1 || !vertices) return;
-  const auto* base = static_cast<const std::uint8_t*>(vertices);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(3, GL_FLOAT, stride, base);
-  const std::size_t color_offset = layout == Layout::Normal ? offsetof(Vertex3D, color) : offsetof(VertexTex, color);
-  glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + color_offset);
-  if (layout == Layout::Color) {
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glMultiTexCoord2f(GL_TEXTURE0, 0, 0);
-  } else {
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, stride,
-                      base + (layout == Layout::Normal ? offsetof(Vertex3D, u) : offsetof(VertexTex, u)));
-  }
-  if (layout == Layout::Normal) {
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, stride, base + offsetof(Vertex3D, nx));
-  } else {
-    // Layouts without a normal are lit with a zero normal, as the original renderer does.
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glNormal3f(0, 0, 0);
-  }
-  glDrawArrays(gl_mode(kind), 0, n);
-  ++stats_.draw_calls;
-  stats_.vertices += static_cast<std::uint64_t>(n);
-}
-
 void GlDevice::set_light(int index, const LightRecord& light) {
+  flush();
   if (index < 0 || index >= kLights) return;
   lights_[index] = light;
   apply_lights();
 }
 
 void GlDevice::enable_light(int index, bool enable) {
+  flush();
   if (index < 0 || index >= kLights) return;
   light_enabled_[index] = enable;
   enable ? glEnable(GL_LIGHT0 + index) : glDisable(GL_LIGHT0 + index);

@@ -70,6 +70,8 @@ class GlDevice final : public Device3D {
   void set_light(int index, const LightRecord& light) override;
   void enable_light(int index, bool enable) override;
   void wait_vertical_blank() override;
+  void set_batching(bool on) override;
+  void flush() override;
   Stats stats() const override { return stats_; }
 
  private:
@@ -92,8 +94,12 @@ class GlDevice final : public Device3D {
   void apply_texture_params();
   unsigned framebuffer_of(TextureHandle target);
   bool target_size(TextureHandle target, int* width, int* height);
-  // The one place where geometry reaches the driver.
-  void submit(PrimitiveKind kind, int count, Layout layout, const void* vertices, int stride);
+  // The one place where geometry reaches the driver: n vertices of a GL mode.
+  void send(unsigned mode, int n, Layout layout, const void* vertices, int stride);
+  // Adds the primitives to the batch as a list of their kind's class (points, lines
+  // or triangles), sending the batch first when it cannot take them.
+  template <class V>
+  void add_to_batch(PrimitiveKind kind, int count, const V* vertices, Layout layout, std::vector<V>& batch);
 
   SDL_Window* window_;
   void* context_;
@@ -112,6 +118,15 @@ class GlDevice final : public Device3D {
   unsigned front_face_ = 0;  // the GL winding that the screen shows clockwise
   std::vector<std::uint8_t> zeros_;
   Stats stats_;
+  // The batch: primitives waiting with the states they were drawn with, as one list.
+  bool batching_ = true;
+  Layout batch_layout_ = Layout::Color;
+  unsigned batch_mode_ = 0;  // GL_POINTS, GL_LINES or GL_TRIANGLES
+  std::vector<VertexColor> batch_color_;
+  std::vector<VertexTex> batch_tex_;
+  // Cached states, so that setting a state to what it is does not break the batch.
+  bool modulate_ = true;
+  int blend_source_ = 0, blend_dest_ = 0;
 };
 
 }  // namespace vx

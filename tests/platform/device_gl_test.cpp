@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/device3d.h"
+#include "device_fixture.h"
 #include "platform/sdl_video.h"
 
 namespace vx {
@@ -14,23 +15,10 @@ namespace {
 
 constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kBlack = 0xFF000000;
 
-// Maps pixel coordinates to the whole viewport of width x height, y down.
-Matrix4 screen_projection(int width, int height) {
-  Matrix4 m;
-  m.m[0] = 2.0f / width;
-  m.m[5] = -2.0f / height;
-  m.m[10] = 1;
-  m.m[12] = -1;
-  m.m[13] = 1;
-  m.m[14] = 0.5f;
-  return m;
-}
-
 class DeviceTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    platform_select_drivers(true);
-    window_ = open_platform_window(320, 240).release();
+    window_ = test_window();
     ASSERT_NE(window_, nullptr) << platform_video_error();
   }
   void SetUp() override {
@@ -106,8 +94,9 @@ TEST_F(DeviceTest, QuadCoversExactlyItsPixelsInVertexColour) {
   EXPECT_EQ(pixel(10, 19), kBlack);
   EXPECT_EQ(pixel(10, 25), kBlack);
   const Device3D::Stats stats = device->stats();
+  EXPECT_EQ(stats.draws, 1u);
   EXPECT_EQ(stats.draw_calls, 1u);
-  EXPECT_EQ(stats.vertices, 4u);
+  EXPECT_EQ(stats.vertices, 6u);  // sent as a list of two triangles
 }
 
 TEST_F(DeviceTest, TexturedQuadShowsEachTexelOnItsPixel) {
