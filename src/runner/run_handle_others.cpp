@@ -92,6 +92,12 @@ void perform_event_list(int type, int sub) {
   walk_event_list(type, sub, [&](CInstance& instance, std::int32_t object) { perform(instance, object, type, sub); });
 }
 
+void perform_event_list_where(int type, int sub, bool (*where)(const CInstance& instance)) {
+  walk_event_list(type, sub, [&](CInstance& instance, std::int32_t object) {
+    if (where(instance)) perform(instance, object, type, sub);
+  });
+}
+
 void perform_step_events(int moment) {
   step_hooks().trigger_events(moment);
   perform_event_list(kEventStep, moment);

@@ -17,6 +17,8 @@ constexpr int kMomentStep = 0, kMomentBeginStep = 1, kMomentEndStep = 2;
 // of exactly that object in list order receives the event (self and other both the
 // instance). Lengths are read once; instances created meanwhile are not visited.
 void perform_event_list(int type, int sub);
+// perform_event_list, only for the instances for which `where` holds when their turn comes.
+void perform_event_list_where(int type, int sub, bool (*where)(const CInstance& instance));
 
 // The triggers of moment m, then the step events of moment m.
 void perform_step_events(int moment);

@@ -10,6 +10,7 @@
 #include "library/random_generator.h"
 #include "platform/sdl_video.h"
 #include "platform/timer.h"
+#include "platform/window_events.h"
 #include "runner/option_main.h"
 #include "runner/run_handle_others.h"
 #include "runner/runner_form.h"
@@ -135,9 +136,9 @@ void CStepPacer::waited(std::int64_t now, std::int64_t wait) {
   ++frames_;
 }
 
-void process_pending_messages() { platform_pump_events(); }
+void process_pending_messages() { process_window_messages(); }
 
-bool game_window_is_active() { return true; }
+bool game_window_is_active() { return window_is_active(); }
 
 void StartGame() {
   build_event_lists(game_data().resources.triggers.count());

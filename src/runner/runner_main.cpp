@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "runner/input_script.h"
 #include "runner/runner_form.h"
 #include "runner/runner_setup.h"
 
@@ -22,7 +23,12 @@ constexpr const char* kUsage =
     "  --max-steps N         end the game after N steps, as game_end does (room end\n"
     "                        and game end events run)\n"
     "  --unpaced             do not wait between steps; fps counts the steps run\n"
-    "  --input FILE          deliver the scripted input events of FILE\n"
+    "  --input FILE          deliver the input events of FILE, one a line:\n"
+    "                        STEP key_down|key_up CODE, STEP text \"CHARS\",\n"
+    "                        STEP mouse_move X Y (window pixels),\n"
+    "                        STEP mouse_down|mouse_up left|right|middle,\n"
+    "                        STEP wheel up|down, STEP close, STEP focus on|off;\n"
+    "                        each before step STEP; # starts a comment\n"
     "  --screenshot STEP:FILE  save the drawn region as a PNG after step STEP (may be\n"
     "                        repeated)\n"
     "  --help                show this help and end\n"
@@ -94,6 +100,10 @@ int main(int argc, char** argv) {
       options.game_file = std::string(arg);
       game_given = true;
     }
+  }
+  if (!options.input_file.empty()) {
+    std::string error;
+    if (!vx::load_input_script(options.input_file, error)) return usage_error(error);
   }
   vx::install_runner_modules();
   return vx::run_runner(options);

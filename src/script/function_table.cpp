@@ -5,6 +5,7 @@
 #include "graphics/function_graphics.h"
 #include "library/function_game.h"
 #include "library/function_math.h"
+#include "runner/function_interaction.h"
 #include "runner/run_main.h"
 #include "script/error_report.h"
 #include "script/function_misc.h"
@@ -59,6 +60,7 @@ void register_all_functions() {
   register_instance_functions();  // among Function_Game's
   register_step_functions();  // game_end, game_restart, among Function_Game's
   register_error_functions();  // show_error, in the place of Function_Interaction
+  register_function_interaction();  // keyboard, mouse and joystick
   register_function_misc();
   register_event_functions();  // among Function_Misc's
   register_script_functions();  // script_execute, in the place of Function_Resource

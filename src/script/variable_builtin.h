@@ -88,7 +88,7 @@ struct RVariableState {
   std::int32_t mouse_lastbutton = 0;
   std::int32_t keyboard_key = 0;
   std::int32_t keyboard_lastkey = 0;
-  RString keyboard_lastchar;
+  RString keyboard_lastchar = RString(std::string_view("\0", 1));  // character 0 until one is typed
   RString keyboard_string;
   // window and caption
   std::int32_t cursor_sprite = -1;

@@ -209,7 +209,18 @@ bool set_show_score(I* i, std::int32_t index, const RValue& v) {
   return set_state<&RVariableState::show_score>(i, index, v);
 }
 bool set_keyboard_lastchar(I*, std::int32_t, const RValue& v) {
-  if (!v.str.empty()) state().keyboard_lastchar = RString(v.str.view().substr(0, 1));
+  if (v.is_string() && !v.str.empty()) state().keyboard_lastchar = RString(v.str.view().substr(0, 1));
+  return true;
+}
+bool set_keyboard_string(I*, std::int32_t, const RValue& v) {
+  state().keyboard_string = v.is_string() ? v.str : RString();
+  return true;
+}
+// Input codes the game may assign: keys 0 to 255, buttons 1 to 3; others are ignored.
+template <auto Field, std::int32_t Low, std::int32_t High>
+bool set_state_in_range(I*, std::int32_t, const RValue& v) {
+  const std::int32_t value = rounded(v);
+  if (value >= Low && value <= High) state().*Field = value;
   return true;
 }
 
@@ -335,12 +346,12 @@ void register_game_variables() {
   register_variable("view_object", get_part<&CRoom::views, &CView::object_following>, set_part<&CRoom::views, &CView::object_following>, true);
   register_variable("mouse_x", get_mouse_x, nullptr, false);
   register_variable("mouse_y", get_mouse_y, nullptr, false);
-  register_variable("mouse_button", get_state<&S::mouse_button>, set_state<&S::mouse_button>, true);
-  register_variable("mouse_lastbutton", get_state<&S::mouse_lastbutton>, set_state<&S::mouse_lastbutton>, true);
-  register_variable("keyboard_key", get_state<&S::keyboard_key>, set_state<&S::keyboard_key>, true);
-  register_variable("keyboard_lastkey", get_state<&S::keyboard_lastkey>, set_state<&S::keyboard_lastkey>, true);
+  register_variable("mouse_button", get_state<&S::mouse_button>, set_state_in_range<&S::mouse_button, 1, 3>, true);
+  register_variable("mouse_lastbutton", get_state<&S::mouse_lastbutton>, set_state_in_range<&S::mouse_lastbutton, 1, 3>, true);
+  register_variable("keyboard_key", get_state<&S::keyboard_key>, set_state_in_range<&S::keyboard_key, 0, 255>, true);
+  register_variable("keyboard_lastkey", get_state<&S::keyboard_lastkey>, set_state_in_range<&S::keyboard_lastkey, 0, 255>, true);
   register_variable("keyboard_lastchar", get_state<&S::keyboard_lastchar>, set_keyboard_lastchar, true);
-  register_variable("keyboard_string", get_state<&S::keyboard_string>, set_state<&S::keyboard_string>, true);
+  register_variable("keyboard_string", get_state<&S::keyboard_string>, set_keyboard_string, true);
   register_variable("cursor_sprite", get_state<&S::cursor_sprite>, set_state<&S::cursor_sprite>, true);
   register_variable("show_score", get_state<&S::show_score>, set_show_score, true);
   register_variable("show_lives", get_state<&S::show_lives>, set_state<&S::show_lives>, true);

@@ -247,8 +247,9 @@ TEST_F(RunnerProcess, CommandLine) {
 
   // The test options are accepted; the game plays its five steps and ends.
   write_file(scratch_ / "game.bin", write_game_data(minimal_game()));
+  write_file(scratch_ / "in.txt", Bytes{'#', '\n'});
   const RProcessResult with_options =
-      run(VEXLOR_RUNNER_PATH, {"--headless", "--max-steps", "5", "--unpaced", "--input", "in.txt", "--screenshot",
+      run(VEXLOR_RUNNER_PATH, {"--headless", "--max-steps", "5", "--unpaced", "--input", (scratch_ / "in.txt").string(), "--screenshot",
                                "3:" + (scratch_ / "shot.png").string(), (scratch_ / "game.bin").string()});
   EXPECT_EQ(with_options.err, "");
   EXPECT_EQ(with_options.exit_status, 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphics/sprite_class.h"
+#include "probe_world.h"
 #include "runner/run_handle_others.h"
 #include "runner/run_main.h"
 #include "runner/runner_form.h"
@@ -102,24 +103,8 @@ class StepWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     current = this;
-    reset_script_host();
-    reset_world_host();
-    reset_step_hooks();
-    register_all_functions();
-    if (find_builtin_function("step_probe") < 0) register_function("step_probe", probe, 0);
-    install_instance_hooks();
-    CGameResources& r = game_data().resources;
-    r.objects.clear();
-    r.sprites.clear();
-    r.rooms.clear();
-    r.triggers.clear();
-    order.clear();
-    set_object_list(&r.objects);
-    set_room_list(&r.rooms);
-    set_room_order(&order);
-    room_instances().clear();
+    vx::testing::reset_probe_world(order, "step_probe", probe);
     last_instance_id = 100000;
-    pending_room = kRoomNone;
     game_running = game_paused = false;
     debug_mode = false;
     automatic_draw = true;
@@ -127,30 +112,15 @@ class StepWorld : public ::testing::Test {
     variable_state().keyboard_lastkey = 0;
   }
   void TearDown() override {
-    free_room_states();
-    room_instances().clear();
-    reset_step_hooks();
+    vx::testing::clear_probe_world();
     reset_step_clock();
-    CGameResources& r = game_data().resources;
-    r.objects.clear();
-    r.sprites.clear();
-    r.rooms.clear();
-    pending_room = kRoomNone;
     game_running = game_paused = false;
     current = nullptr;
   }
 
   // An object whose events (type, sub) each call the probe.
   std::int32_t add_object(std::vector<std::pair<int, int>> events, std::int32_t sprite = -1) {
-    auto object = std::make_unique<CObject>();
-    object->sprite = sprite;
-    for (auto [type, sub] : events) {
-      CAction call;
-      call.execution_kind = kExecuteFunction;
-      call.function_id = find_builtin_function("step_probe");
-      object->event_at(type, sub).actions.push_back(call);
-    }
-    return game_data().resources.objects.add(std::move(object));
+    return vx::testing::add_probe_object("step_probe", events, sprite);
   }
   std::int32_t add_sprite(int images, int size) {
     auto sprite = std::make_unique<CSprite>();
