@@ -123,11 +123,8 @@ bool read_image_record(CStream& in, TBitmap32& out) {
   const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   if (count * 4 > block.size()) throw StreamError("image pixels truncated");
   out.set_size(w, h);
-  std::uint8_t quad[4];
-  for (std::size_t i = 0; i < count; ++i) {
-    block.read_bytes(quad, 4);
-    out.pixels[i] = make_pixel(quad[2], quad[1], quad[0], quad[3]);
-  }
+  const auto* quad = reinterpret_cast<const std::uint8_t*>(block.view().data());
+  for (std::size_t i = 0; i < count; ++i, quad += 4) out.pixels[i] = make_pixel(quad[2], quad[1], quad[0], quad[3]);
   return true;
 }
 

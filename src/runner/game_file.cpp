@@ -62,6 +62,9 @@ LoadStatus read_game_data(CStream& in, CGameData& out, ILoadObserver& observer) 
     }
   }
   CStream body = unscramble(in);
+  // Nothing after the body is read; the caller's stream may hold the only reference to
+  // the whole file, which goes now, before the images inflate.
+  in = CStream();
   body.skip(read_count(body, 4) * 4);
   out.preamble_flag = body.read_bool();
   out.game_id = body.read_int();

@@ -54,7 +54,8 @@ class ILoadObserver {
 // it), in the order and with the progress percentages and messages of the loading
 // sequence. Returns wrong_version for the header version, resource_error for the settings
 // or any section failing; StreamError (or another std::exception) escapes on truncated or
-// corrupt data.
+// corrupt data. Once the scrambled body is read the stream is left empty, so a file
+// it alone held is freed before the resources are read.
 LoadStatus read_game_data(CStream& after_magic, CGameData& out, ILoadObserver& observer);
 // Writes the game data starting with the magic word. Throws std::invalid_argument when the
 // permutation table is not a permutation.

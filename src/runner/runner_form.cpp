@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -52,14 +53,21 @@ std::string d3dx_library_path;
 std::optional<Bytes> read_whole_file(const std::string& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!file) return std::nullopt;
+  // Read in place into a buffer of the file's size (a game file can be hundreds of
+  // megabytes: growing a vector chunk by chunk would hold up to twice that).
   Bytes bytes;
-  std::uint8_t chunk[1 << 16];
+  std::error_code ec;
+  const auto expected = fs::file_size(path, ec);
+  if (!ec) bytes.reserve(static_cast<std::size_t>(expected));
+  std::size_t size = 0;
   for (;;) {
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (got < sizeof chunk) break;
+    if (bytes.size() - size < (1 << 16)) bytes.resize(std::max(bytes.capacity(), size + (1 << 16)));
+    const std::size_t got = std::fread(bytes.data() + size, 1, bytes.size() - size, file.get());
+    size += got;
+    if (got == 0) break;
   }
   if (std::ferror(file.get())) return std::nullopt;
+  bytes.resize(size);
   return bytes;
 }
 
@@ -156,8 +164,10 @@ bool LoadGame(const RRunOptions& options) {
     show_message("Error: Not a valid game file.");
     return false;
   }
+  // The stream is the file's only owner, so the reader can let it go once the body is out.
   auto buffer = std::make_shared<const Bytes>(std::move(*file));
   CStream after_magic(buffer, *start + 4, buffer->size());
+  buffer.reset();
   CRunnerLoadObserver observer(game_data());
   if (const char* failure = load_status_message(read_game_data(after_magic, game_data(), observer))) {
     show_message(failure);

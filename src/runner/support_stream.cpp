@@ -170,17 +170,22 @@ Bytes deflate_bytes(const std::uint8_t* data, std::size_t size, int level) {
 }
 
 Bytes inflate_bytes(const std::uint8_t* data, std::size_t size) {
+  // The output size is not stored, so inflation goes into a scratch buffer kept between
+  // calls (its pages are already touched) and the result is copied out at its exact size.
+  // A fresh, oversized buffer per block would cost a page fault and a zero fill for every
+  // page of it, more than the inflation itself for large images.
+  constexpr std::size_t kKeptScratch = std::size_t{32} << 20;
+  thread_local Bytes scratch;
+  if (scratch.size() < std::max<std::size_t>(size * 4, 1 << 16)) scratch.resize(std::max<std::size_t>(size * 4, 1 << 16));
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) throw StreamError("inflate init failed");
-  Bytes out;
-  out.resize(std::max<std::size_t>(size * 4, 256));
   zs.next_in = const_cast<Bytef*>(data);
   zs.avail_in = static_cast<uInt>(size);
   int rc = Z_OK;
   while (true) {
-    if (zs.total_out == out.size()) out.resize(out.size() * 2);
-    zs.next_out = out.data() + zs.total_out;
-    zs.avail_out = static_cast<uInt>(out.size() - zs.total_out);
+    if (zs.total_out == scratch.size()) scratch.resize(scratch.size() * 2);
+    zs.next_out = scratch.data() + zs.total_out;
+    zs.avail_out = static_cast<uInt>(std::min<std::size_t>(scratch.size() - zs.total_out, 1u << 30));
     rc = inflate(&zs, Z_NO_FLUSH);
     if (rc == Z_STREAM_END) break;
     if (rc == Z_BUF_ERROR && zs.avail_in == 0) break;  // input ended before the stream did
@@ -188,8 +193,10 @@ Bytes inflate_bytes(const std::uint8_t* data, std::size_t size) {
   }
   const std::size_t produced = zs.total_out;
   inflateEnd(&zs);
+  Bytes out;
+  if (rc == Z_STREAM_END) out.assign(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(produced));
+  if (scratch.size() > kKeptScratch) Bytes().swap(scratch);
   if (rc != Z_STREAM_END) throw StreamError("corrupt compressed block");
-  out.resize(produced);
   return out;
 }
 
