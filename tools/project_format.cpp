@@ -9,6 +9,8 @@ namespace vx {
 
 namespace {
 
+constexpr const char* kDefaultLibraryName = "D3DX8.dll";
+
 constexpr const char* kManifest = "game.toml";
 
 // ---- resource lists ------------------------------------------------------------------
@@ -475,13 +477,16 @@ CGameData read_project(const fs::path& folder) {
   }
   read_triggers(project, top, r.triggers);
 
+  // The runner writes the library's bytes under this name before it plays the game; a
+  // project that does not name it gets the usual name, so that its game loads.
+  data.d3dx8_file_name = kDefaultLibraryName;
   if (const toml::node* n = top.find("game")) {
     CTableReader t(as_table(*n));
     data.game_id = t.get_int("id", 0);
     if (const toml::node* g = t.find("guid")) data.guid = read_guid(*g);
     data.debug_mode = t.get_bool("debug_mode", false);
     data.preamble_flag = t.get_bool("preamble_flag", false);
-    data.d3dx8_file_name = t.get_text("library_name");
+    data.d3dx8_file_name = t.get_text("library_name", kDefaultLibraryName);
     if (const toml::node* f = t.find("library_file")) data.d3dx8_bytes = read_whole_file(resolve_project_file(folder, *f));
     r.room_last_instance_id = t.get_int("last_instance_id", r.room_last_instance_id);
     r.room_last_tile_id = t.get_int("last_tile_id", r.room_last_tile_id);

@@ -1,10 +1,12 @@
-// A broken project names the file, line and column of the fault.
+// A broken project names the file, line and column of the fault; a minimal one plays.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "game_packer.h"
 #include "project_format.h"
 #include "project_toml.h"
+#include "support/game_process.h"
 #include "tools_test_support.h"
 
 namespace vx {
@@ -97,6 +99,18 @@ TEST(ProjectErrors, MinimalProjectReads) {
   EXPECT_EQ(game.resources.rooms.get(0)->instances.at(0).object_index, 0);
   EXPECT_EQ(game.resources.rooms.get(0)->instances.at(0).id, 100001);
   EXPECT_EQ(game.resources.room_last_instance_id, 100001);
+}
+
+// A project that does not name the runner's utility library still gives a game that
+// loads and plays (the runner refuses a game whose library name is empty).
+TEST(ProjectErrors, MinimalProjectPlays) {
+  test::TempFolder folder;
+  write_minimal(folder.path() / "project");
+  CGameData game = read_project(folder.path() / "project");
+  write_game_executable(folder.path() / "game", VEXLOR_RUNNER_PATH, pack_game_data(game));
+  const auto run = vx::testing::run_game(folder.path() / "game", folder.path() / "work", {"--unpaced", "--max-steps", "2"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
 }
 
 }  // namespace
