@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "graphics/function_graphics.h"
+#include "library/function_action.h"
 #include "library/function_game.h"
 #include "library/function_math.h"
 #include "runner/function_interaction.h"
@@ -51,6 +52,7 @@ void register_all_functions() {
   // Function_Graphics, Function_Game, Function_File, Function_Interaction, Function_DPlay,
   // Function_Misc, Function_Resource, Function_Particles, Function_Data_Structures,
   // Function_Sound, Function_3D. Each module registers here in its place.
+  register_function_action();
   register_function_math();
   register_draw_functions();  // Function_Graphics
   register_display_functions();

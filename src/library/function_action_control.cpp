@@ -1,0 +1,226 @@
+// Function_Action: the control actions (the tests, scripts, the inherited event, alarms,
+// waiting, time lines), the room and game actions, the cursor and full screen.
+#include <string>
+#include <string_view>
+
+#include "graphics/graphics_window.h"
+#include "library/function_action.h"
+#include "library/function_game.h"
+#include "library/random_generator.h"
+#include "runner/runner_form.h"
+#include "script/code_error.h"
+#include "script/function_table.h"
+#include "script/script_main.h"
+#include "script/variable_builtin.h"
+#include "world/room_main.h"
+
+namespace vx {
+
+namespace {
+
+constexpr std::int32_t kCursorDefault = 0, kCursorNone = -1;
+
+// --- tests ---
+
+VX_BUILTIN(f_action_if) { result = args[0]; }
+
+VX_BUILTIN(f_action_if_variable) {
+  const RValue& a = args[0];
+  const RValue& b = args[1];
+  if (a.kind != b.kind) {
+    report_error("Cannot compare arguments.", false);
+    return action_answer(result, false);
+  }
+  double difference = 0;
+  if (a.is_real()) {
+    difference = a.real - b.real;
+  } else {
+    const int order = a.str.view().compare(b.str.view());
+    difference = order < 0 ? -1 : order > 0 ? 1 : 0;
+  }
+  action_answer(result, action_compare(difference, 0, round_int32(args[2].real)));
+}
+
+VX_BUILTIN(f_action_if_number) {
+  static CNamedFunction instance_number("instance_number");
+  const double count = instance_number(self, other, {args[0]}).real;
+  action_answer(result, action_compare(count, args[1].real, round_int32(args[2].real)));
+}
+
+VX_BUILTIN(f_action_if_dice) {
+  const double sides = args[0].real;
+  if (sides <= 1) return action_answer(result, true);
+  action_answer(result, random_below(round_int32(1000 * sides)) <= 1000);
+}
+
+VX_BUILTIN(f_action_if_mouse) {
+  static CNamedFunction held("mouse_check_button"), pressed("mouse_check_button_pressed");
+  const double button = round_int32(args[0].real);
+  if (button >= 1 && button <= 3)
+    return action_answer(result, held(self, other, {button}).truth() || pressed(self, other, {button}).truth());
+  action_answer(result, held(self, other, {0.0}).truth());
+}
+
+VX_BUILTIN(f_action_if_aligned) {
+  static CNamedFunction place_snapped("place_snapped");
+  action_answer(result, place_snapped(self, other, {args[0], args[1]}).truth());
+}
+
+// Free of solid instances (objects 0) or of every instance.
+bool position_is_empty(CInstance* self, RValue* args) {
+  if (!self) return false;
+  return position_free(*self, action_x(self, args[0].real), action_y(self, args[1].real), round_int32(args[2].real) == 0);
+}
+VX_BUILTIN(f_action_if_empty) { action_answer(result, position_is_empty(self, args)); }
+VX_BUILTIN(f_action_if_collision) { action_answer(result, self && !position_is_empty(self, args)); }
+VX_BUILTIN(f_action_if_object) {
+  if (!self) return action_answer(result, false);
+  const std::int32_t obj = self_or_other(round_int32(args[0].real), self, other);
+  action_answer(result, instance_meeting_at(*self, action_x(self, args[1].real), action_y(self, args[2].real), obj));
+}
+
+// --- code ---
+
+VX_BUILTIN(f_action_execute_script) {
+  const std::int32_t index = round_int32(args[0].real);
+  if (!script_exists(index) || !script_code(index)) {
+    report_error("Trying to execute non-existing script.", false);
+    return;
+  }
+  if (!script_call(index, self, other, 5, args + 1, result)) {
+    report_error(error_text, false);
+    error_pending = false;
+  }
+}
+VX_BUILTIN(f_action_inherited) {
+  static CNamedFunction event_inherited("event_inherited");
+  event_inherited(self, other, {});
+}
+
+// --- alarms and waiting ---
+
+VX_BUILTIN(f_action_set_alarm) {
+  if (!self) return;
+  const std::int32_t alarm = round_int32(args[1].real);
+  const std::int32_t current = self->get_alarm(alarm);
+  const double steps = argument_relative && current >= 0 ? current + args[0].real : args[0].real;
+  self->set_alarm(alarm, round_int32(steps));
+}
+VX_BUILTIN(f_action_sleep) {
+  static CNamedFunction screen_redraw("screen_redraw"), sleep("sleep");
+  if (args[1].truth()) screen_redraw(self, other, {});
+  sleep(self, other, {args[0]});
+}
+
+// --- time lines ---
+
+VX_BUILTIN(f_action_set_timeline) {
+  if (!self) return;
+  self->timeline_index = round_int32(args[0].real);
+  self->timeline_position = round_int32(args[1].real);
+  self->timeline_running = true;
+}
+VX_BUILTIN(f_action_timeline_set) {
+  if (!self) return;
+  self->timeline_index = round_int32(args[0].real);
+  self->timeline_position = args[1].real;
+  self->timeline_running = round_int32(args[2].real) == 0;
+  self->timeline_loop = round_int32(args[3].real) == 1;
+}
+VX_BUILTIN(f_action_timeline_start) {
+  if (self) self->timeline_running = true;
+}
+VX_BUILTIN(f_action_timeline_pause) {
+  if (self) self->timeline_running = false;
+}
+VX_BUILTIN(f_action_timeline_stop) {
+  if (!self) return;
+  self->timeline_position = 0;
+  self->timeline_running = false;
+}
+VX_BUILTIN(f_action_set_timeline_position) {
+  if (self) self->timeline_position = action_amount(self->timeline_position, round_int32(args[0].real));
+}
+VX_BUILTIN(f_action_set_timeline_speed) {
+  if (self) self->timeline_speed = action_amount(self->timeline_speed, args[0].real);
+}
+
+// --- rooms and the game ---
+
+VX_BUILTIN(f_action_previous_room) {
+  transition_kind = round_int32(args[0].real);
+  room_goto_previous();
+}
+VX_BUILTIN(f_action_next_room) {
+  transition_kind = round_int32(args[0].real);
+  room_goto_next();
+}
+VX_BUILTIN(f_action_current_room) {
+  transition_kind = round_int32(args[0].real);
+  room_restart();
+}
+VX_BUILTIN(f_action_another_room) {
+  transition_kind = round_int32(args[1].real);
+  room_goto(round_int32(args[0].real));
+}
+VX_BUILTIN(f_action_if_previous_room) { action_answer(result, room_current != room_first()); }
+VX_BUILTIN(f_action_if_next_room) { action_answer(result, room_current != room_last()); }
+
+VX_BUILTIN(f_action_end_game) {
+  static CNamedFunction game_end("game_end");
+  game_end(self, other, {});
+}
+VX_BUILTIN(f_action_restart_game) {
+  static CNamedFunction game_restart("game_restart");
+  game_restart(self, other, {});
+}
+
+VX_BUILTIN(f_action_set_cursor) {
+  variable_state().cursor_sprite = round_int32(args[0].real);
+  const bool show = args[1].truth();
+  game_data().settings.show_cursor = show;
+  window_set_cursor(show ? kCursorDefault : kCursorNone);
+}
+VX_BUILTIN(f_action_fullscreen) {
+  const std::int32_t option = round_int32(args[0].real);
+  if (option == 1) window_set_fullscreen(0);
+  else if (option == 2) window_set_fullscreen(1);
+  else window_set_fullscreen(window_get_fullscreen() >= 0.5 ? 0 : 1);
+}
+
+}  // namespace
+
+void register_action_control_functions() {
+  register_function("action_another_room", f_action_another_room, 2);
+  register_function("action_current_room", f_action_current_room, 1);
+  register_function("action_previous_room", f_action_previous_room, 1);
+  register_function("action_next_room", f_action_next_room, 1);
+  register_function("action_if_previous_room", f_action_if_previous_room, 0);
+  register_function("action_if_next_room", f_action_if_next_room, 0);
+  register_function("action_set_alarm", f_action_set_alarm, 2);
+  register_function("action_sleep", f_action_sleep, 2);
+  register_function("action_set_timeline", f_action_set_timeline, 2);
+  register_function("action_timeline_set", f_action_timeline_set, 4);
+  register_function("action_timeline_start", f_action_timeline_start, 0);
+  register_function("action_timeline_pause", f_action_timeline_pause, 0);
+  register_function("action_timeline_stop", f_action_timeline_stop, 0);
+  register_function("action_set_timeline_position", f_action_set_timeline_position, 1);
+  register_function("action_set_timeline_speed", f_action_set_timeline_speed, 1);
+  register_function("action_end_game", f_action_end_game, 0);
+  register_function("action_restart_game", f_action_restart_game, 0);
+  register_function("action_if_empty", f_action_if_empty, 3);
+  register_function("action_if_collision", f_action_if_collision, 3);
+  register_function("action_if", f_action_if, 1);
+  register_function("action_if_number", f_action_if_number, 3);
+  register_function("action_if_object", f_action_if_object, 3);
+  register_function("action_if_dice", f_action_if_dice, 1);
+  register_function("action_if_mouse", f_action_if_mouse, 1);
+  register_function("action_if_aligned", f_action_if_aligned, 2);
+  register_function("action_execute_script", f_action_execute_script, 6);
+  register_function("action_inherited", f_action_inherited, 0);
+  register_function("action_if_variable", f_action_if_variable, 3);
+  register_function("action_set_cursor", f_action_set_cursor, 2);
+  register_function("action_fullscreen", f_action_fullscreen, 1);
+}
+
+}  // namespace vx
