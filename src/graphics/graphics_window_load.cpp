@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "graphics/background_class.h"
 #include "graphics/graphics_d3d.h"
 #include "graphics/graphics_display.h"
 #include "graphics/graphics_texture.h"
 #include "graphics/graphics_window.h"
+#include "graphics/sprite_class.h"
 #include "platform/sdl_video.h"
 #include "runner/option_main.h"
 #include "runner/runner_form.h"
@@ -161,7 +163,12 @@ bool prepare_graphics_from_settings() {
   setup.fullscreen = s.fullscreen;
   setup.vsync = s.vsync;
   setup.interpolate = s.interpolate;
-  return graphics_prepare(setup);
+  if (!graphics_prepare(setup)) return false;
+  // the device exists: the images of backgrounds and sprites become textures
+  CGameResources& resources = game_data().resources;
+  build_background_textures(resources.backgrounds);
+  build_sprite_textures(resources.sprites);
+  return true;
 }
 
 void install_display_runner_hooks() {

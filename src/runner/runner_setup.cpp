@@ -1,6 +1,7 @@
 #include "runner/runner_setup.h"
 
 #include "graphics/graphics_window_load.h"
+#include "graphics/room_draw.h"
 #include "runner/io_main.h"
 #include "runner/run_main.h"
 #include "script/script_setup.h"
@@ -13,6 +14,7 @@ void install_runner_modules() {
   install_script_runner_hooks();  // built-in functions and variables, scripts, fatal errors
   install_world_runner_hooks();   // objects, time lines, rooms, instances and events
   install_display_runner_hooks();  // the loading form, preparing graphics, releasing the device
+  install_room_drawing();          // the frame of each step, views, caption, region at room start
   install_step_cycle();            // the game loop and the processing of window messages
   install_input();                 // keyboard, mouse and joystick: handlers, step events, scripted input
 }
