@@ -56,6 +56,7 @@ void register_all_functions() {
   register_function_math();
   register_draw_functions();  // Function_Graphics
   register_display_functions();
+  register_tile_functions();
   register_step_drawing_functions();  // set_automatic_draw, in the place of Function_Graphics
   register_function_game();
   register_room_functions();  // in the place of Function_Game

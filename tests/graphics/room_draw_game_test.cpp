@@ -246,3 +246,47 @@ TEST_F(RoomDrawGame, CaptionShowsRoomScoreLivesAndHealth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoomDrawGame, TileFunctionsAddFindChangeAndDelete) {
+  b.add_background("bg_red", 8, 8, kRed);
+  b.add_object("obj_ctrl").event(kEventCreate).code(
+      "t = tile_add(bg_red, 0, 0, 8, 8, 20, 20, 5);"
+      "u = tile_add(bg_red, 0, 0, 4, 4, 40, 20, -5);"
+      "show_debug_message(string(u - t) + ' ' + string(tile_exists(t)) + ' ' + string(tile_get_width(u)));"
+      "show_debug_message(string(tile_find(27, 27, false) == t) + ' ' + string(tile_find(28, 27, false)) + ' '"
+      "  + string(tile_find(41, 21, true) == u) + ' ' + string(tile_find(41, 21, false)));"
+      "tile_layer_shift(-5, 10, 0); show_debug_message(string(tile_get_x(u)));"
+      "tile_set_scale(t, 2, 1); tile_set_blend(t, c_white); show_debug_message(string(tile_get_xscale(t)));"
+      "tile_layer_hide(-5); show_debug_message(string(tile_get_visible(u)));"
+      "tile_delete_at(54, 24, true); show_debug_message(string(tile_exists(u)));"
+      "show_debug_message(string(tile_add(99, 0, 0, 1, 1, 0, 0, 0)));"
+      "tile_get_x(u);");
+  b.add_room("rm").size(100, 60).instance("obj_ctrl", 0, 0);
+  b.later([](CGameData& d) {
+    d.debug_mode = true;
+    d.resources.rooms.get(0)->background_color = 0;
+    d.settings.display_errors = false;  // errors go to the log, not between the lines
+    d.settings.write_errors = true;
+  });
+  const Shot shot = play(2, 0);
+  const auto got = lines();
+  ASSERT_GE(got.size(), 7u) << run.err;
+  EXPECT_EQ(got[0], "1 1 4");
+  EXPECT_EQ(got[1], "1 -1 1 -1");  // right edge excluded; the foreground only in its search
+  EXPECT_EQ(got[2], "50");
+  EXPECT_EQ(got[3], "2");
+  EXPECT_EQ(got[4], "0");
+  EXPECT_EQ(got[5], "0");  // (54, 24) lies on the shifted tile's right edge: included
+  EXPECT_EQ(got[6], "-1");
+  const std::string log = vx::testing::read_text(dir / "work" / "game_errors.log");
+  EXPECT_NE(log.find("Background does not exist."), std::string::npos) << log;
+  EXPECT_NE(log.find("Tile does not exist."), std::string::npos) << log;
+  // the remaining tile, scaled twice across, is drawn
+  EXPECT_TRUE(pixel_is(shot, 20, 20, kRed));
+  EXPECT_TRUE(pixel_is(shot, 35, 27, kRed));
+  EXPECT_TRUE(pixel_is(shot, 36, 27, kBlack));
+}
+
+}  // namespace
