@@ -5,7 +5,9 @@
 #include "graphics/graphics_draw.h"
 #include "graphics/graphics_draw_image.h"
 #include "graphics/graphics_window.h"
+#include "runner/runner_form.h"
 #include "script/function_table.h"
+#include "script/script_host.h"
 #include "world/instance_class.h"
 
 namespace vx {
@@ -182,6 +184,25 @@ VX_BUILTIN(f_draw_background_tiled_ext) {
   if (background_image(args, &i)) image_draw_tiled_ext(i, A(1), A(2), A(3), A(4), C(5), A(6));
 }
 
+// --- the textures of sprites and backgrounds ---
+VX_BUILTIN(f_sprite_get_texture) {
+  const CSprite* s = game_data().resources.sprites.get(round_even(A(0)));
+  if (!s) {
+    report_error("Trying to get texture from non-existing sprite.", false);
+    return;
+  }
+  const int image = s->image_index(round_even(A(1)));
+  result.set_real(image < static_cast<int>(s->textures.size()) ? s->textures[image] : -1);
+}
+VX_BUILTIN(f_background_get_texture) {
+  const CBackground* b = game_data().resources.backgrounds.get(round_even(A(0)));
+  if (!b) {
+    report_error("Trying to get texture from non-existing background.", false);
+    return;
+  }
+  result.set_real(b->texture);
+}
+
 #undef A
 #undef C
 #undef B
@@ -257,6 +278,9 @@ void register_draw_functions() {
   register_function("draw_background_general", f_draw_background_general, 15);
   register_function("draw_background_tiled", f_draw_background_tiled, 3);
   register_function("draw_background_tiled_ext", f_draw_background_tiled_ext, 7);
+
+  register_function("sprite_get_texture", f_sprite_get_texture, 2);
+  register_function("background_get_texture", f_background_get_texture, 1);
 }
 
 }  // namespace vx

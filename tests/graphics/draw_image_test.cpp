@@ -102,6 +102,18 @@ TEST_F(ImageDrawTest, BackgroundForms) {
   EXPECT_EQ(pixel(73, 201), kBlue);
 }
 
+TEST_F(ImageDrawTest, TexturesOfSpriteImagesAndBackgrounds) {
+  const CSprite& s = *game_data().resources.sprites.get(0);
+  EXPECT_EQ(call("sprite_get_texture", {0, 1}).real, s.textures[1]);
+  EXPECT_EQ(call("sprite_get_texture", {0, -1}).real, s.textures[1]);  // wrapped
+  EXPECT_EQ(call("background_get_texture", {0}).real, game_data().resources.backgrounds.get(0)->texture);
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(call("sprite_get_texture", {5, 0}).real, 0);
+  call("background_get_texture", {-1});
+  EXPECT_EQ(errors(), (std::vector<std::string>{"Trying to get texture from non-existing sprite.",
+                                                 "Trying to get texture from non-existing background."}));
+}
+
 TEST_F(ImageDrawTest, TiledFormsCoverTheWholeRegionWithoutARoom) {
   window_set_region_size(20, 10, 0);
   call("draw_background_tiled", {0, 1, 1});
