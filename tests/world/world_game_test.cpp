@@ -287,4 +287,34 @@ TEST_F(WorldGame, PersistentRoomsKeepTheirStateAndRunOnlyRoomStartAgain) {
                             "room start 0 visit 2", "create 1", "room start 1 visit 1"}));
 }
 
+TEST_F(WorldGame, RestartStartsTheGameAfresh) {
+  b.add_init_code("global.starts = 0;");
+  b.add_object("obj")
+      .event(kEventCreate).code("global.starts += 1;" + say("\"create \" + string(global.starts) + \" lives \" + string(lives)") + "lives = 3;")
+      .event(kEventOther, 2).code(say("\"game start\""))
+      .event(kEventOther, 3).code(say("\"game end\""))
+      .event(kEventStep, 0).code("game_restart();")
+      .event(kEventOther, 4).code(say("\"room start \" + string(id)"));
+  b.add_room("rm").instance("obj", 0, 0);
+  // The first step restarts; the second step's request is replaced by the end of the run.
+  // Globals, lives and the room start afresh; the editor's instances keep their ids.
+  EXPECT_EQ(play(2), (Lines{"create 1 lives -1", "game start", "room start 100001", "game end", "create 1 lives -1",
+                            "game start", "room start 100001", "game end"}));
+}
+
+TEST_F(WorldGame, ErrorsInCodeAreShownAndAFatalOneEndsTheGame) {
+  // Headless, the error form takes its default answer, Abort: the game ends after the step.
+  b.add_object("obj")
+      .event(kEventCreate).code("room_speed = 0.4;" + say("\"not reached\""))
+      .event(kEventStep, 0).code(say("\"no step runs\""))
+      .event(kEventOther, 3).code(say("\"game end\""));
+  b.add_room("rm").instance("obj", 0, 0);
+  const Lines lines = play(3);
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  EXPECT_NE(all.find("Trying to set the room speed to a value <= 0."), std::string::npos) << all;
+  EXPECT_EQ(all.find("not reached"), std::string::npos) << all;
+  EXPECT_EQ(all.find("no step runs"), std::string::npos) << all;
+}
+
 }  // namespace
