@@ -240,6 +240,8 @@ void MainLoop() {
 
 void DoStep() {
   const RStepHooks& hooks = step_hooks();
+  // No action list runs between steps: the lists that events changed can go.
+  free_retired_action_lists();
   auto pending = [] { return pending_room != kRoomNone; };
   // The game information window and splash screens are not part of this runner yet.
   const bool active = game_window_is_active();

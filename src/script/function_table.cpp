@@ -12,6 +12,7 @@
 #include "script/function_misc.h"
 #include "script/script_main.h"
 #include "world/event_main.h"
+#include "world/function_resource_world.h"
 #include "world/instance_main.h"
 #include "world/room_main.h"
 
@@ -67,6 +68,8 @@ void register_all_functions() {
   register_function_misc();
   register_event_functions();  // among Function_Misc's
   register_script_functions();  // script_execute, in the place of Function_Resource
+  register_timeline_functions();  // among Function_Resource's
+  register_object_functions();  // among Function_Resource's
 }
 
 std::int32_t function_count() { return static_cast<std::int32_t>(table().size()); }

@@ -170,8 +170,10 @@ bool answer(const CAction& a, CInstance* self, CInstance* other) {
 
 class RActionWalk {
  public:
+  // The actions are held by their first element: a list changed or cleared while it runs
+  // keeps its old actions alive until the end of the step (retire_action_list).
   RActionWalk(const std::vector<CAction>& list, CInstance* self, CInstance* other)
-      : list_(list), n_(static_cast<int>(list.size())), self_(self), other_(other) {}
+      : list_(list.data()), n_(static_cast<int>(list.size())), self_(self), other_(other) {}
 
   void run() {
     for (int i = 0; i >= 0 && i < n_;) i = statement(i);
@@ -237,7 +239,7 @@ class RActionWalk {
     return round_int32(a.argument_values[0].real);
   }
 
-  const std::vector<CAction>& list_;
+  const CAction* const list_;
   const int n_;
   CInstance* const self_;
   CInstance* const other_;
@@ -308,6 +310,18 @@ bool prepare_action_list(CEvent& event) {
 void run_action_list(const CEvent& event, CInstance* self, CInstance* other) {
   RActionWalk(event.actions, self, other).run();
 }
+
+namespace {
+std::vector<std::vector<CAction>> retired_lists;
+}  // namespace
+
+void retire_action_list(std::vector<CAction>& actions) {
+  if (actions.empty()) return;
+  retired_lists.push_back(std::move(actions));
+  actions = {};
+}
+
+void free_retired_action_lists() { retired_lists.clear(); }
 
 void run_library_init_code(const std::vector<std::string>& texts) {
   for (const std::string& text : texts) {

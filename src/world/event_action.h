@@ -89,6 +89,13 @@ bool prepare_action_list(CEvent& event);
 // applies-to. Stops early at an exit or as soon as a room change or game end is pending.
 void run_action_list(const CEvent& event, CInstance* self, CInstance* other);
 
+// Takes the actions out of a list that is changed or cleared while the game runs and
+// keeps them until free_retired_action_lists, so that a walk of that very list (an
+// event that clears or extends itself) goes on over the actions it started with.
+void retire_action_list(std::vector<CAction>& actions);
+// Once per step, when no action list is running.
+void free_retired_action_lists();
+
 // Runs the library initialisation texts in order, each compiled afresh, for a temporary
 // instance that is self and other.
 void run_library_init_code(const std::vector<std::string>& texts);

@@ -33,7 +33,7 @@ bool CObject::has_events_of_type(int type) const {
   return false;
 }
 
-CAction& CObject::add_code_action(int type, int sub, std::string code) {
+CAction& add_code_action(CEvent& event, std::string code) {
   CAction action;
   action.library_id = 1;  // the editor's "execute code" action
   action.action_id = 603;
@@ -43,7 +43,11 @@ CAction& CObject::add_code_action(int type, int sub, std::string code) {
   action.argument_kinds = {1};
   action.argument_texts = {std::move(code)};
   action.argument_count = 1;
-  return event_at(type, sub).actions.emplace_back(std::move(action));
+  return event.actions.emplace_back(std::move(action));
+}
+
+CAction& CObject::add_code_action(int type, int sub, std::string code) {
+  return vx::add_code_action(event_at(type, sub), std::move(code));
 }
 
 void set_object_list(CResourceList<CObject>* list) { objects = list; }

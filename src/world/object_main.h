@@ -77,6 +77,10 @@ class CObject {
   std::array<std::map<int, CEvent>, kEventTypeCount> events_;
 };
 
+// Appends a code action (kind code, execution kind code) holding code to the event; the
+// caller prepares it.
+CAction& add_code_action(CEvent& event, std::string code);
+
 constexpr std::int32_t kObjectVersion = 430;
 constexpr std::int32_t kEventVersion = 400;
 

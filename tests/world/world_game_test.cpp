@@ -317,4 +317,24 @@ TEST_F(WorldGame, ErrorsInCodeAreShownAndAFatalOneEndsTheGame) {
   EXPECT_EQ(all.find("no step runs"), std::string::npos) << all;
 }
 
+TEST_F(WorldGame, EventsAndMomentsChangedWhileTheGameRuns) {
+  ObjectBuilder ctrl = b.add_object("obj_ctrl");
+  ctrl.event(kEventCreate).code(
+      "t = timeline_add(); timeline_moment_add(t, 1, 'show_debug_message(\"added moment\")');"
+      "timeline_moment_add(t, 1, 'show_debug_message(\"second action\")');"
+      "timeline_index = t; timeline_running = true;" +
+      say("string(timeline_exists(t)) + \" \" + timeline_get_name(t)") +
+      "object_set_parent(obj_kid, obj_papa);" + say("string(object_get_parent(obj_kid))"));
+  // The step event clears itself and adds new code; the list that runs goes on to its end.
+  ctrl.event(kEventStep, 0)
+      .code(say("\"ctrl step\"") + "object_event_clear(obj_ctrl, ev_step, 0);"
+            "object_event_add(obj_ctrl, ev_step, 0, 'show_debug_message(\"new step\")');")
+      .code(say("\"second\""));
+  b.add_object("obj_papa").event(kEventStep, 0).code(say("\"papa step \" + string(object_index)"));
+  b.add_object("obj_kid");
+  b.add_room("rm").instance("obj_ctrl", 0, 0).instance("obj_kid", 0, 0);
+  EXPECT_EQ(play(2), (Lines{"1 __newtimeline0", "1", "ctrl step", "second", "papa step 2", "added moment",
+                            "second action", "new step", "papa step 2"}));
+}
+
 }  // namespace

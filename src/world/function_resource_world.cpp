@@ -1,0 +1,181 @@
+#include "world/function_resource_world.h"
+
+#include <string>
+
+#include "runner/runner_form.h"
+#include "script/function_table.h"
+#include "script/script_host.h"
+#include "world/event_action.h"
+#include "world/instance_list.h"
+#include "world/object_lists.h"
+#include "world/object_main.h"
+#include "world/timeline_main.h"
+
+namespace vx {
+
+namespace {
+
+std::int32_t rounded(const RValue& value) { return round_int32(value.real); }
+bool truth(const RValue& value) { return value.real >= 0.5; }
+void give_text(RValue& result, const std::string& text) { result.set_string(RString(text)); }
+
+// Appends a code action holding code to the event and prepares it (a compile error has
+// been reported; the action then runs nothing). The list is rebuilt rather than grown in
+// place, so a walk of it goes on over the actions it started with.
+void add_code_to(CEvent& event, std::string code) {
+  std::vector<CAction> extended = event.actions;
+  retire_action_list(event.actions);
+  event.actions = std::move(extended);
+  prepare_action(add_code_action(event, std::move(code)));
+}
+
+void retire_all(CObject& object) {
+  for (int type = 0; type < kEventTypeCount; ++type)
+    for (auto& entry : object.events_of(type)) retire_action_list(entry.second.actions);
+}
+
+// After a change of parents or events: the step's event lists and the room's lists of
+// instances by ancestor.
+void parents_or_events_changed() {
+  build_event_lists(game_data().resources.triggers.count());
+  room_instances().rebuild_object_lists();
+}
+
+// ---- time lines ----
+
+CTimeLine* timeline(const RValue& index) { return timeline_list().get(rounded(index)); }
+
+VX_BUILTIN(f_timeline_exists) { result.set_real(timeline(args[0]) ? 1 : 0); }
+VX_BUILTIN(f_timeline_get_name) { give_text(result, timeline_list().name(rounded(args[0]))); }
+VX_BUILTIN(f_timeline_add) { result.set_real(timeline_list().add(std::make_unique<CTimeLine>())); }
+VX_BUILTIN(f_timeline_delete) {
+  CTimeLine* t = timeline(args[0]);
+  if (!t) return report_error("Trying to delete non-existing timeline.", false);
+  for (RMoment& moment : t->moments) retire_action_list(moment.event.actions);
+  timeline_list().remove(rounded(args[0]));
+}
+VX_BUILTIN(f_timeline_clear) {
+  if (CTimeLine* t = timeline(args[0])) {
+    for (RMoment& moment : t->moments) retire_action_list(moment.event.actions);
+    t->moments.clear();
+  }
+}
+VX_BUILTIN(f_timeline_moment_clear) {
+  CTimeLine* t = timeline(args[0]);
+  if (!t) return;
+  const std::int32_t k = t->find(rounded(args[1]));
+  if (k < 0) return;
+  retire_action_list(t->moments[static_cast<std::size_t>(k)].event.actions);
+  t->moments.erase(t->moments.begin() + k);
+}
+VX_BUILTIN(f_timeline_moment_add) {
+  CTimeLine* t = timeline(args[0]);
+  if (!t) return;
+  const std::int32_t step = rounded(args[1]);
+  std::int32_t k = t->find(step);
+  if (k < 0) {
+    k = t->first_at_or_after(step);
+    if (k < 0) k = 0;
+    // The moments move; a running moment's actions are held by their own buffer.
+    t->moments.insert(t->moments.begin() + k, RMoment{step, {}});
+  }
+  add_code_to(t->moments[static_cast<std::size_t>(k)].event, args[2].str.str());
+}
+
+// ---- objects ----
+
+CObject* object(const RValue& index) { return object_get(rounded(index)); }
+
+template <auto Field>
+VX_BUILTIN(f_object_get) {
+  const CObject* o = object(args[0]);
+  result.set_real(o ? static_cast<double>(o->*Field) : 0);
+}
+template <auto Field>
+VX_BUILTIN(f_object_set_int) {
+  if (CObject* o = object(args[0])) o->*Field = rounded(args[1]);
+}
+template <auto Field>
+VX_BUILTIN(f_object_set_flag) {
+  if (CObject* o = object(args[0])) o->*Field = truth(args[1]);
+}
+
+VX_BUILTIN(f_object_exists) { result.set_real(object(args[0]) ? 1 : 0); }
+VX_BUILTIN(f_object_get_name) { give_text(result, object_name(rounded(args[0]))); }
+VX_BUILTIN(f_object_is_ancestor) {
+  result.set_real(object_is_ancestor(rounded(args[0]), rounded(args[1])) ? 1 : 0);
+}
+VX_BUILTIN(f_object_set_parent) {
+  const std::int32_t index = rounded(args[0]), parent = rounded(args[1]);
+  CObject* o = object_get(index);
+  if (!o) return;
+  if (parent >= 0 && !object_exists(parent)) return report_error("Setting a non-existing parent.", false);
+  if (parent == index || (parent >= 0 && object_is_ancestor(parent, index)))
+    return report_error("Creating a cycle in the parent relation.", false);
+  o->parent = parent < 0 ? -1 : parent;
+  parents_or_events_changed();
+}
+VX_BUILTIN(f_object_add) { result.set_real(object_add()); }
+VX_BUILTIN(f_object_delete) {
+  CObject* o = object(args[0]);
+  if (!o) return report_error("Trying to delete non-existing object.", false);
+  retire_all(*o);
+  object_delete(rounded(args[0]));
+  parents_or_events_changed();
+}
+VX_BUILTIN(f_object_event_clear) {
+  CObject* o = object(args[0]);
+  if (!o) return;
+  const int type = rounded(args[1]), sub = rounded(args[2]);
+  if (CEvent* event = type >= 0 && type < kEventTypeCount ? o->get_event(type, sub) : nullptr) {
+    retire_action_list(event->actions);
+    parents_or_events_changed();
+  }
+}
+VX_BUILTIN(f_object_event_add) {
+  CObject* o = object(args[0]);
+  const int type = rounded(args[1]), sub = rounded(args[2]);
+  if (!o || type < 0 || type >= kEventTypeCount || sub < 0) return;
+  add_code_to(o->event_at(type, sub), args[3].str.str());
+  parents_or_events_changed();
+}
+
+}  // namespace
+
+void register_timeline_functions() {
+  register_function("timeline_exists", f_timeline_exists, 1);
+  register_function("timeline_get_name", f_timeline_get_name, 1);
+  register_function("timeline_name", f_timeline_get_name, 1);
+  register_function("timeline_add", f_timeline_add, 0);
+  register_function("timeline_delete", f_timeline_delete, 1);
+  register_function("timeline_clear", f_timeline_clear, 1);
+  register_function("timeline_moment_clear", f_timeline_moment_clear, 2);
+  register_function("timeline_moment_add", f_timeline_moment_add, 3);
+}
+
+void register_object_functions() {
+  register_function("object_exists", f_object_exists, 1);
+  register_function("object_get_name", f_object_get_name, 1);
+  register_function("object_name", f_object_get_name, 1);
+  register_function("object_get_sprite", f_object_get<&CObject::sprite>, 1);
+  register_function("object_get_solid", f_object_get<&CObject::solid>, 1);
+  register_function("object_get_visible", f_object_get<&CObject::visible>, 1);
+  register_function("object_get_depth", f_object_get<&CObject::depth>, 1);
+  register_function("object_get_persistent", f_object_get<&CObject::persistent>, 1);
+  register_function("object_get_mask", f_object_get<&CObject::mask>, 1);
+  register_function("object_get_parent", f_object_get<&CObject::parent>, 1);
+  register_function("object_is_ancestor", f_object_is_ancestor, 2);
+  register_function("object_set_sprite", f_object_set_int<&CObject::sprite>, 2);
+  register_function("object_set_solid", f_object_set_flag<&CObject::solid>, 2);
+  register_function("object_set_visible", f_object_set_flag<&CObject::visible>, 2);
+  register_function("object_set_depth", f_object_set_int<&CObject::depth>, 2);
+  register_function("object_set_persistent", f_object_set_flag<&CObject::persistent>, 2);
+  register_function("object_set_mask", f_object_set_int<&CObject::mask>, 2);
+  register_function("object_set_parent", f_object_set_parent, 2);
+  register_function("object_add", f_object_add, 0);
+  register_function("object_delete", f_object_delete, 1);
+  register_function("object_event_clear", f_object_event_clear, 3);
+  register_function("object_event_add", f_object_event_add, 4);
+}
+
+}  // namespace vx
