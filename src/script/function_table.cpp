@@ -70,6 +70,7 @@ void register_all_functions() {
   register_script_functions();  // script_execute, in the place of Function_Resource
   register_timeline_functions();  // among Function_Resource's
   register_object_functions();  // among Function_Resource's
+  register_room_resource_functions();  // among Function_Resource's
 }
 
 std::int32_t function_count() { return static_cast<std::int32_t>(table().size()); }

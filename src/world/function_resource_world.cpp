@@ -8,7 +8,9 @@
 #include "world/event_action.h"
 #include "world/instance_list.h"
 #include "world/object_lists.h"
+#include "world/instance_main.h"
 #include "world/object_main.h"
+#include "world/room_main.h"
 #include "world/timeline_main.h"
 
 namespace vx {
@@ -140,6 +142,90 @@ VX_BUILTIN(f_object_event_add) {
   parents_or_events_changed();
 }
 
+// ---- rooms ----
+
+CRoom* room(const RValue& index) { return room_get(rounded(index)); }
+
+VX_BUILTIN(f_room_exists) { result.set_real(room(args[0]) ? 1 : 0); }
+VX_BUILTIN(f_room_get_name) { give_text(result, room_name(rounded(args[0]))); }
+VX_BUILTIN(f_room_set_width) {
+  if (CRoom* r = room(args[0])) r->width = rounded(args[1]);
+}
+VX_BUILTIN(f_room_set_height) {
+  if (CRoom* r = room(args[0])) r->height = rounded(args[1]);
+}
+VX_BUILTIN(f_room_set_caption) {
+  if (CRoom* r = room(args[0])) r->caption = args[1].str.str();
+}
+VX_BUILTIN(f_room_set_persistent) {
+  if (CRoom* r = room(args[0])) r->persistent = truth(args[1]);
+}
+VX_BUILTIN(f_room_set_code) {
+  if (CRoom* r = room(args[0])) r->creation_code = args[1].str.str();
+}
+VX_BUILTIN(f_room_set_background_color) {
+  if (CRoom* r = room(args[0])) {
+    r->background_color = rounded(args[1]);
+    r->show_background_color = truth(args[2]);
+  }
+}
+// (ind, layer, visible, foreground, background, x, y, htiled, vtiled, hspeed, vspeed, alpha)
+VX_BUILTIN(f_room_set_background) {
+  CRoom* r = room(args[0]);
+  const std::int32_t n = rounded(args[1]);
+  if (!r || n < 0 || n >= kRoomLayers) return;
+  CBack& layer = r->backgrounds[static_cast<std::size_t>(n)];
+  layer.visible = truth(args[2]);
+  layer.foreground = truth(args[3]);
+  layer.background = rounded(args[4]);
+  layer.x = args[5].real;
+  layer.y = args[6].real;
+  layer.tile_horizontally = truth(args[7]);
+  layer.tile_vertically = truth(args[8]);
+  layer.hspeed = args[9].real;
+  layer.vspeed = args[10].real;
+  layer.alpha = args[11].real;
+}
+// (ind, view, visible, xview, yview, wview, hview, xport, yport, wport, hport, hborder,
+// vborder, hspeed, vspeed, object)
+VX_BUILTIN(f_room_set_view) {
+  CRoom* r = room(args[0]);
+  const std::int32_t n = rounded(args[1]);
+  if (!r || n < 0 || n >= kRoomViews) return;
+  CView& v = r->views[static_cast<std::size_t>(n)];
+  v.visible = truth(args[2]);
+  std::int32_t* fields[] = {&v.xview, &v.yview, &v.wview, &v.hview, &v.xport, &v.yport, &v.wport,
+                            &v.hport, &v.hborder, &v.vborder, &v.hspeed, &v.vspeed, &v.object_following};
+  for (std::size_t k = 0; k < std::size(fields); ++k) *fields[k] = rounded(args[3 + k]);
+}
+VX_BUILTIN(f_room_set_view_enabled) {
+  if (CRoom* r = room(args[0])) r->views_enabled = truth(args[1]);
+}
+VX_BUILTIN(f_room_add) { result.set_real(room_add()); }
+VX_BUILTIN(f_room_duplicate) {
+  if (!room(args[0])) return report_error("Trying to duplicate non-existing room.", false);
+  result.set_real(room_duplicate(rounded(args[0])));
+}
+VX_BUILTIN(f_room_assign) {
+  if (!room_assign(rounded(args[0]), rounded(args[1]))) report_error("Error assigning a room.", false);
+}
+// An instance of the object placed in the room with the next instance id; the room makes
+// it when it is entered afresh. Gives the id.
+VX_BUILTIN(f_room_instance_add) {
+  CRoom* r = room(args[0]);
+  if (!r) return;
+  RRoomInstance placed;
+  placed.x = args[1].real;
+  placed.y = args[2].real;
+  placed.object_index = rounded(args[3]);
+  placed.id = ++last_instance_id;
+  r->instances.push_back(placed);
+  result.set_real(placed.id);
+}
+VX_BUILTIN(f_room_instance_clear) {
+  if (CRoom* r = room(args[0])) r->instances.clear();
+}
+
 }  // namespace
 
 void register_timeline_functions() {
@@ -176,6 +262,26 @@ void register_object_functions() {
   register_function("object_delete", f_object_delete, 1);
   register_function("object_event_clear", f_object_event_clear, 3);
   register_function("object_event_add", f_object_event_add, 4);
+}
+
+void register_room_resource_functions() {
+  register_function("room_exists", f_room_exists, 1);
+  register_function("room_get_name", f_room_get_name, 1);
+  register_function("room_name", f_room_get_name, 1);
+  register_function("room_set_width", f_room_set_width, 2);
+  register_function("room_set_height", f_room_set_height, 2);
+  register_function("room_set_caption", f_room_set_caption, 2);
+  register_function("room_set_persistent", f_room_set_persistent, 2);
+  register_function("room_set_code", f_room_set_code, 2);
+  register_function("room_set_background_color", f_room_set_background_color, 3);
+  register_function("room_set_background", f_room_set_background, 12);
+  register_function("room_set_view", f_room_set_view, 16);
+  register_function("room_set_view_enabled", f_room_set_view_enabled, 2);
+  register_function("room_add", f_room_add, 0);
+  register_function("room_duplicate", f_room_duplicate, 1);
+  register_function("room_assign", f_room_assign, 2);
+  register_function("room_instance_add", f_room_instance_add, 4);
+  register_function("room_instance_clear", f_room_instance_clear, 1);
 }
 
 }  // namespace vx

@@ -8,5 +8,8 @@ namespace vx {
 
 void register_timeline_functions();
 void register_object_functions();
+// Rooms: inspect, change the resource (size, caption, code, layers, views, instances),
+// add, duplicate and assign; a change counts from the next fresh entry of the room.
+void register_room_resource_functions();
 
 }  // namespace vx

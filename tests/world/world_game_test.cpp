@@ -337,4 +337,15 @@ TEST_F(WorldGame, EventsAndMomentsChangedWhileTheGameRuns) {
                             "second action", "new step", "papa step 2"}));
 }
 
+TEST_F(WorldGame, RoomResourcesChangedAtRunTimeCountFromTheirNextEntry) {
+  b.add_object("obj_mark").event(kEventCreate).code(say("\"mark \" + string(x) + \" in \" + string(room) + \" \" + string(room_width)"));
+  b.add_object("obj_ctrl")
+      .event(kEventCreate).code(
+          "r = room_add();" + say("string(room_exists(r)) + \" \" + room_get_name(r)") +
+          "room_set_width(r, 300); room_set_code(r, 'show_debug_message(\"new room code\")');"
+          "id2 = room_instance_add(r, 5, 6, obj_mark);" + say("string(id2 > id)") + "room_goto(r);");
+  b.add_room("rm").instance("obj_ctrl", 0, 0);
+  EXPECT_EQ(play(2), (Lines{"1 __newroom1", "1", "mark 5 in 1 300", "new room code"}));
+}
+
 }  // namespace
