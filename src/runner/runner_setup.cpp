@@ -2,8 +2,11 @@
 
 #include "graphics/graphics_window_load.h"
 #include "graphics/room_draw.h"
+#include "runner/constant_main.h"
+#include "runner/datanew_main.h"
 #include "runner/io_main.h"
 #include "runner/run_main.h"
+#include "runner/trigger_main.h"
 #include "script/script_setup.h"
 #include "world/world_setup.h"
 
@@ -17,6 +20,9 @@ void install_runner_modules() {
   install_room_drawing();          // the frame of each step, views, caption, region at room start
   install_step_cycle();            // the game loop and the processing of window messages
   install_input();                 // keyboard, mouse and joystick: handlers, step events, scripted input
+  install_included_files();        // exported at preparation, removed at shutdown
+  install_constants();             // the game's constants, before any code is compiled
+  install_triggers();              // conditions compiled at preparation, trigger events in the step
 }
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 #include "library/function_action.h"
 #include "library/function_game.h"
 #include "library/function_math.h"
+#include "runner/datanew_main.h"
 #include "runner/function_interaction.h"
 #include "runner/run_main.h"
 #include "script/error_report.h"
@@ -63,6 +64,7 @@ void register_all_functions() {
   register_room_functions();  // in the place of Function_Game
   register_instance_functions();  // among Function_Game's
   register_step_functions();  // game_end, game_restart, among Function_Game's
+  register_included_file_functions();  // in the place of Function_File
   register_error_functions();  // show_error, in the place of Function_Interaction
   register_function_interaction();  // keyboard, mouse and joystick
   register_function_misc();
