@@ -51,4 +51,26 @@ void write_font_record(CWriteStream& out, const CFont& font) {
   out.write_raw_block(font.alpha);
 }
 
+namespace {
+
+bool in_table(std::int32_t code) { return code >= 0 && code <= 255; }
+
+}  // namespace
+
+int font_advance(const CFont& font, unsigned char code) {
+  if (font.first <= code && code <= font.last) return font.advance[code];
+  const std::int32_t stand_in = font.first >= 33 || font.last < 32 ? font.first : 32;
+  return in_table(stand_in) ? font.advance[static_cast<std::size_t>(stand_in)] : 0;
+}
+
+int font_string_width(const CFont& font, std::string_view line) {
+  int width = 0;
+  for (unsigned char c : line) width += font_advance(font, c);
+  return width;
+}
+
+int font_height(const CFont& font) {
+  return in_table(font.first) ? font.cell_height[static_cast<std::size_t>(font.first)] : 0;
+}
+
 }  // namespace vx

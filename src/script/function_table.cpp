@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "graphics/function_graphics.h"
+#include "graphics/graphics_text.h"
 #include "library/function_action.h"
 #include "library/function_game.h"
 #include "library/function_math.h"
@@ -60,6 +61,7 @@ void register_all_functions() {
   register_display_functions();
   register_tile_functions();
   register_step_drawing_functions();  // set_automatic_draw, in the place of Function_Graphics
+  register_text_functions();  // fonts and text, among Function_Graphics's
   register_function_game();
   register_room_functions();  // in the place of Function_Game
   register_instance_functions();  // among Function_Game's
