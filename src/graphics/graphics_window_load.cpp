@@ -164,10 +164,12 @@ bool prepare_graphics_from_settings() {
   setup.vsync = s.vsync;
   setup.interpolate = s.interpolate;
   if (!graphics_prepare(setup)) return false;
-  // the device exists: the images of backgrounds and sprites become textures
+  // the device exists: the images of backgrounds and sprites and the glyph sheets of
+  // stored fonts become textures
   CGameResources& resources = game_data().resources;
   build_background_textures(resources.backgrounds);
   build_sprite_textures(resources.sprites);
+  build_font_textures(resources.fonts);
   return true;
 }
 
