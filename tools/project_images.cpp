@@ -1,7 +1,8 @@
 // Sprites, backgrounds and fonts in a project: their images as PNG files.
 //   sprites/<name>.toml      origin, frames (sprites/<name>/0.png ...), mask settings
 //   backgrounds/<name>.toml  image (backgrounds/<name>.png)
-//   fonts/<name>.toml        family, size, style, range, metrics; the glyph sheet as a PNG
+//   fonts/<name>.toml        family, size, style, range, metrics; the glyph sheet as a PNG;
+//                            with only family, size, style and range, the glyphs are rendered
 // The stored sprite record holds masks, not how they were made: a project holds the mask
 // settings and the masks are built from them, unless it gives the masks as PNG files
 // (white = set). Unpack writes the first usual settings that rebuild the stored masks
@@ -227,7 +228,17 @@ void read_project_font(CProjectReader&, const fs::path& file, CFont& font) {
   font.italic = t.get_bool("italic", font.italic);
   font.first = t.get_int("first", font.first);
   font.last = t.get_int("last", font.last);
-  if (const toml::node* glyphs = t.find("glyphs"))
+  const toml::node* glyphs = t.find("glyphs");
+  const toml::node* sheet = t.find("sheet");
+  if (!glyphs && !sheet && !t.find("sheet_width") && !t.find("sheet_height")) {
+    // Only the family, size, style and range: the glyphs are rendered as the runner
+    // renders a font added at run time.
+    if (font.first < 0 || font.last > 255 || font.first > font.last) t.fail("the character range lies within 0 to 255");
+    if (!build_glyph_sheet(font)) t.fail("the font \"" + font.font_name + "\" cannot be rendered at this size");
+    t.finish();
+    return;
+  }
+  if (glyphs)
     for (const toml::node& item : as_array(*glyphs)) {
       const toml::array& g = as_array(item);
       if (g.size() != 7) fail_at(item, "a glyph is [code, x, y, width, height, advance, left_offset]");
@@ -240,7 +251,7 @@ void read_project_font(CProjectReader&, const fs::path& file, CFont& font) {
       font.advance[code] = as_int(g[5]);
       font.left_offset[code] = as_int(g[6]);
     }
-  if (const toml::node* sheet = t.find("sheet")) {
+  if (sheet) {
     const TBitmap32 picture = read_png(resolve_project_file(file.parent_path(), *sheet));
     font.sheet_width = picture.width;
     font.sheet_height = picture.height;

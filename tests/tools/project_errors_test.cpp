@@ -26,15 +26,6 @@ void write_minimal(const fs::path& root) {
   write(root / "rooms/rm.toml", "instances = [{ object = \"obj\", x = 1, y = 2 }]\n");
 }
 
-std::string error_of(const fs::path& root) {
-  try {
-    read_project(root);
-  } catch (const ProjectError& e) {
-    return e.what();
-  }
-  return "no error";
-}
-
 struct RBrokenCase {
   const char* file;
   const char* text;
@@ -77,7 +68,7 @@ TEST(ProjectErrors, NameFileLineAndFault) {
     test::TempFolder folder;
     write_minimal(folder.path());
     write(folder / c.file, c.text);
-    const std::string message = error_of(folder.path());
+    const std::string message = test::project_error_of(folder.path());
     const std::string expected = (folder.path() / c.expected).string();
     EXPECT_EQ(message.substr(0, expected.size()), expected) << c.file << ": " << c.text;
   }
@@ -88,7 +79,7 @@ TEST(ProjectErrors, CodeFileWithBadTextNamesItsLine) {
   write_minimal(folder.path());
   write(folder / "objects/obj.toml", "[[events]]\ntype = \"create\"\ncode_file = \"obj/create.vxs\"\n");
   write(folder / "objects/obj/create.vxs", "x = 1;\ny = \"\xff\xfe\";\n");
-  EXPECT_EQ(error_of(folder.path()), (folder / "objects/obj/create.vxs").string() + ":2: invalid UTF-8");
+  EXPECT_EQ(test::project_error_of(folder.path()), (folder / "objects/obj/create.vxs").string() + ":2: invalid UTF-8");
 }
 
 TEST(ProjectErrors, MinimalProjectReads) {

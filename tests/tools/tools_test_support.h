@@ -7,6 +7,8 @@
 #include <string>
 
 #include "game_packer.h"
+#include "project_format.h"
+#include "project_toml.h"
 #include "runner/game_file.h"
 
 namespace vx::test {
@@ -33,6 +35,16 @@ class TempFolder {
  private:
   fs::path path_;
 };
+
+// The message of the first fault of the project, or "no error".
+inline std::string project_error_of(const fs::path& root) {
+  try {
+    read_project(root);
+  } catch (const ProjectError& e) {
+    return e.what();
+  }
+  return "no error";
+}
 
 inline fs::path sample_project() { return fs::path(VEXLOR_SOURCE_DIR) / "tests/tools/sample_project"; }
 
