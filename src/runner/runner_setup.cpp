@@ -9,6 +9,7 @@
 #include "runner/trigger_main.h"
 #include "script/script_setup.h"
 #include "world/world_setup.h"
+#include "world/run_handle_collision.h"
 
 namespace vx {
 
@@ -23,6 +24,7 @@ void install_runner_modules() {
   install_included_files();        // exported at preparation, removed at shutdown
   install_constants();             // the game's constants, before any code is compiled
   install_triggers();              // conditions compiled at preparation, trigger events in the step
+  install_collision_hooks();       // the collision phase and the path advance of each step
 }
 
 }  // namespace vx

@@ -8,6 +8,7 @@
 #include "library/function_game.h"
 #include "library/function_math.h"
 #include "runner/datanew_main.h"
+#include "library/function_path.h"
 #include "runner/function_interaction.h"
 #include "runner/run_main.h"
 #include "script/error_report.h"
@@ -63,6 +64,7 @@ void register_all_functions() {
   register_step_drawing_functions();  // set_automatic_draw, in the place of Function_Graphics
   register_text_functions();  // fonts and text, among Function_Graphics's
   register_function_game();
+  register_path_functions();  // among Function_Game's
   register_room_functions();  // in the place of Function_Game
   register_instance_functions();  // among Function_Game's
   register_step_functions();  // game_end, game_restart, among Function_Game's
@@ -75,6 +77,7 @@ void register_all_functions() {
   register_timeline_functions();  // among Function_Resource's
   register_object_functions();  // among Function_Resource's
   register_room_resource_functions();  // among Function_Resource's
+  register_path_resource_functions();  // among Function_Resource's
 }
 
 std::int32_t function_count() { return static_cast<std::int32_t>(table().size()); }

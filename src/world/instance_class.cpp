@@ -157,6 +157,7 @@ void CInstance::compute_hspeed_vspeed() {
 }
 
 void CInstance::compute_bounding_box() {
+  ++instance_layout_changes;
   const CSprite* sprite = mask_sprite();
   if (!sprite) {
     bbox_left = bbox_top = bbox_right = bbox_bottom = kNoBoundingBox;

@@ -126,6 +126,11 @@ class CInstance {
   void compute_bounding_box();
 };
 
+// Counts the changes that can move instances under the collision tests: every
+// computation of a bounding box and every change of the room's per-object lists. The
+// collision phase's index compares it to know when to look at the boxes again.
+inline std::uint64_t instance_layout_changes = 0;
+
 // The point lies on the instance: inside its bounding box and, when precise, on a
 // set pixel of its mask (an instance without a usable mask then never contains it).
 // Marked instances contain nothing.

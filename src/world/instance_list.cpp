@@ -30,6 +30,7 @@ void CInstanceList::add_to_object_lists(CInstance* instance) {
 
 CInstance& CInstanceList::add(std::unique_ptr<CInstance> instance) {
   CInstance* raw = instance.get();
+  ++instance_layout_changes;
   active_.push_back(std::move(instance));
   add_to_object_lists(raw);
   return *raw;
@@ -87,6 +88,7 @@ void CInstanceList::sort_by_depth() {
 }
 
 void CInstanceList::rebuild_object_lists() {
+  ++instance_layout_changes;
   for (auto& list : exact_) list.clear();
   for (auto& list : family_) list.clear();
   for (auto& instance : active_) add_to_object_lists(instance.get());
