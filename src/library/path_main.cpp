@@ -67,12 +67,14 @@ void start_path(CInstance& instance, std::int32_t path, double speed, std::int32
   }
   instance.path_orientation = orientation;
   instance.path_endaction = end_action;
-  if (!relative) {
-    const RPathPoint at = p->position_at(speed >= 0 ? 0 : 1);
-    instance.set_position(at.x, at.y);
-  }
-  instance.path_origin_x = instance.x;
-  instance.path_origin_y = instance.y;
+  const RPathPoint first = p->position_at(0), at = p->position_at(instance.path_position);
+  if (!relative) instance.set_position(at.x, at.y);
+  // The origin is where the path's first point lies, so that the instance stands at
+  // its place on the path: for a start at the end, one path length back from it.
+  double dx = at.x - first.x, dy = at.y - first.y;
+  orient(dx, dy, std::numbers::pi * orientation / 180, scale);
+  instance.path_origin_x = instance.x - dx;
+  instance.path_origin_y = instance.y - dy;
 }
 
 bool advance_on_path(CInstance& instance) {
