@@ -53,6 +53,8 @@ std::int32_t current_room_height() {
 
 void register_function_game() {
   register_place_functions();
+  register_motion_functions();
+  register_activation_functions();
 }
 
 }  // namespace vx

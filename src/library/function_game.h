@@ -59,5 +59,7 @@ inline double id_or_noone(const CInstance* instance) { return instance ? instanc
 void register_function_game();
 // The parts of the module, registered by register_function_game.
 void register_place_functions();
+void register_motion_functions();
+void register_activation_functions();
 
 }  // namespace vx
