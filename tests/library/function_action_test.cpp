@@ -367,6 +367,38 @@ TEST_F(ActionTest, TimeLinesAlignmentAndCaption) {
   EXPECT_TRUE(variable_state().score_asked);
 }
 
+// The against option: contact stops at any instance from 0.5, bounce bounces off every
+// instance only at exactly 1.
+TEST_F(ActionTest, ContactAndBounceChooseWhatTheyMeet) {
+  CInstance& self = place(box, 0, 0);
+  place(box, 50, 0);  // not solid
+  act(self, "action_move_contact", {0.0, 100.0, 0.6});
+  EXPECT_EQ(self.x, 40);
+  self.set_position(0, 0);
+  act(self, "action_move_contact", {0.0, 100.0, 0.4});
+  EXPECT_EQ(self.x, 100);
+  struct Case {
+    double against, hspeed;
+  };
+  for (const Case& c : {Case{0.6, 4}, Case{1, -4}, Case{0, 4}}) {
+    self.set_position(38, 0);
+    self.set_hspeed(4);
+    act(self, "action_bounce", {0.0, c.against});
+    EXPECT_EQ(self.hspeed, c.hspeed) << c.against;
+  }
+}
+
+TEST_F(ActionTest, MoveTowardsAPointAndSnapDelegate) {
+  CInstance& self = place(box, 10, 10);
+  act(self, "action_move_point", {10.0, 0.0, 3.0}, true);  // towards (20, 10)
+  EXPECT_DOUBLE_EQ(self.direction, 0);
+  EXPECT_DOUBLE_EQ(self.speed, 3);
+  self.set_position(21, 9);
+  act(self, "action_snap", {16.0, 16.0});
+  EXPECT_EQ(self.x, 16);
+  EXPECT_EQ(self.y, 16);
+}
+
 TEST_F(ActionTest, ActionFunctionsAreRegisteredFirstAndOldOnesDoNothing) {
   EXPECT_EQ(find_builtin_function("action_path_old"), 0);
   CInstance& self = place(box, 3, 4);
