@@ -55,16 +55,18 @@ std::optional<Bytes> read_whole_file(const std::string& path) {
   if (!file) return std::nullopt;
   // Read in place into a buffer of the file's size (a game file can be hundreds of
   // megabytes: growing a vector chunk by chunk would hold up to twice that).
+  // One byte more than the size, so the first short read tells the end without growing.
   Bytes bytes;
   std::error_code ec;
   const auto expected = fs::file_size(path, ec);
-  if (!ec) bytes.reserve(static_cast<std::size_t>(expected));
+  bytes.resize(ec ? std::size_t{1} << 16 : static_cast<std::size_t>(expected) + 1);
   std::size_t size = 0;
   for (;;) {
-    if (bytes.size() - size < (1 << 16)) bytes.resize(std::max(bytes.capacity(), size + (1 << 16)));
-    const std::size_t got = std::fread(bytes.data() + size, 1, bytes.size() - size, file.get());
+    const std::size_t wanted = bytes.size() - size;
+    const std::size_t got = std::fread(bytes.data() + size, 1, wanted, file.get());
     size += got;
-    if (got == 0) break;
+    if (got < wanted) break;
+    bytes.resize(bytes.size() * 2);  // the file grew since its size was taken
   }
   if (std::ferror(file.get())) return std::nullopt;
   bytes.resize(size);
