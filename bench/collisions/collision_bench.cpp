@@ -130,5 +130,7 @@ int main() {
   std::printf("  grid      : %10.1f steps/s  (%.1fx)\n", indexed.steps_per_second,
               indexed.steps_per_second / every.steps_per_second);
   std::printf("  same events in the same order: %s\n", same ? "yes" : "NO");
+  std::printf("RESULT collisions indexed: %.1f steps/s; all pairs %.1f steps/s; ratio %.1fx (target 10x)\n",
+              indexed.steps_per_second, every.steps_per_second, indexed.steps_per_second / every.steps_per_second);
   return same ? 0 : 1;
 }

@@ -233,5 +233,7 @@ int main(int argc, char** argv) {
               ratio >= 0.5 ? "met" : "MISSED");
   std::printf("peak memory: %.1f MiB, limit 3 x file + inflated pictures = %.1f MiB: %s\n", load.peak_kib / 1024.0,
               memory_limit, load.peak_kib / 1024.0 < memory_limit ? "met" : "MISSED");
+  std::printf("RESULT load throughput: %.1f MiB/s; %.0f %% of a plain inflate (target 50 %%)\n", load_rate, 100 * ratio);
+  std::printf("RESULT load peak memory: %.1f MiB; limit %.1f MiB\n", load.peak_kib / 1024.0, memory_limit);
   return 0;
 }

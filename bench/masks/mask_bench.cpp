@@ -67,6 +67,7 @@ void run(const char* name, const TMask& a, const RMaskTransform& ta, const TMask
     best = std::min(best, cpu_seconds() - start);
   }
   std::printf("%-44s %10.1f ns/call  (%s)\n", name, best * 1e9 / iterations, hits ? "hit" : "miss");
+  std::printf("RESULT mask_overlap %s: %.1f ns/call\n", name, best * 1e9 / iterations);
 }
 
 }  // namespace
