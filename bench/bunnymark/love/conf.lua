@@ -1,0 +1,11 @@
+-- The LOVE half of bench/bunnymark/run: a 640 x 480 window without vertical sync.
+function love.conf(t)
+  t.window.title = "bunnymark"
+  t.window.width = 640
+  t.window.height = 480
+  t.window.vsync = 0
+  t.modules.audio = false
+  t.modules.sound = false
+  t.modules.joystick = false
+  t.modules.physics = false
+end
