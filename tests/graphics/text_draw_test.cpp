@@ -3,17 +3,14 @@
 // and the default font against golden images.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "graphics/draw_fixture.h"
 #include "graphics/font_class.h"
 #include "graphics/graphics_text.h"
-#include "graphics/image_write.h"
 #include "library/function_call.h"
-#include "platform/picture_loader.h"
+#include "support/golden_image.h"
 
 namespace vx {
 namespace {
@@ -133,7 +130,7 @@ TEST_F(TextDraw, AlignmentsMoveEachLineAndTheBlock) {
   };
   for (const Case& k : cases) {
     for (bool transformed : {false, true}) {
-      SCOPED_TRACE(testing::Message() << k.halign << "/" << k.valign << (transformed ? " transformed" : ""));
+      SCOPED_TRACE(::testing::Message() << k.halign << "/" << k.valign << (transformed ? " transformed" : ""));
       clear();
       test::call("draw_set_halign", {static_cast<double>(k.halign)});
       test::call("draw_set_valign", {static_cast<double>(k.valign)});
@@ -249,35 +246,11 @@ TEST_F(TextDraw, MissingFontsAndTexturesFallBack) {
   EXPECT_EQ(test::call("string_width", {"AB"}).real, 9);
 }
 
-// The default font against golden images; VEXLOR_UPDATE_GOLDEN=1 rewrites them.
-std::filesystem::path golden(const std::string& name) {
-  return std::filesystem::path(VEXLOR_SOURCE_DIR) / "tests/graphics/golden" / (name + ".png");
-}
-
+// The default font against golden images (tests/support/golden_image.h).
 void expect_golden(const std::string& name) {
   auto image = d3d_capture(0, 0, 320, 240);
   ASSERT_TRUE(image);
-  image->make_opaque();
-  if (std::getenv("VEXLOR_UPDATE_GOLDEN")) {
-    std::filesystem::create_directories(golden(name).parent_path());
-    ASSERT_TRUE(save_png(golden(name).string(), *image));
-  }
-  auto expected = load_picture(golden(name).string());
-  ASSERT_TRUE(expected) << golden(name);
-  ASSERT_EQ(expected->width, image->width);
-  ASSERT_EQ(expected->height, image->height);
-  // Tolerance: rasterisers may differ by a little on glyph edges; at most 1 in 1000
-  // pixels may differ by more than 24 in a channel.
-  int far = 0;
-  for (std::size_t i = 0; i < image->pixels.size(); ++i) {
-    const std::uint32_t a = image->pixels[i], b = expected->pixels[i];
-    for (int shift = 0; shift <= 16; shift += 8)
-      if (std::abs(static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255)) > 24) {
-        ++far;
-        break;
-      }
-  }
-  EXPECT_LE(far, static_cast<int>(image->pixels.size() / 1000)) << name;
+  EXPECT_TRUE(testing::matches_golden("graphics/golden/" + name, *image));
 }
 
 TEST_F(TextDraw, DefaultFontGoldenImages) {
