@@ -96,7 +96,13 @@ void centre_and_ring(VertexColor* v, int ring_points, bool outline) {
     draw_untextured(PrimitiveKind::TriangleFan, ring_points - 1, v);
 }
 
-VertexColor g_ring[64 + 6];  // the centre, then up to precision + 5 ring points
+VertexColor g_ring[64 + 6];
+
+struct RStrip {
+  int count = 0;
+  VertexColor vertices[kMaxStripVertices];
+};
+RStrip g_strip;  // the centre, then up to precision + 5 ring points
 
 }  // namespace
 
@@ -162,6 +168,17 @@ void draw_clear_alpha(double c, double a) {
 void draw_point_color(double x, double y, std::int32_t c) {
   const VertexColor v = vertex(x, y, with_alpha(c));
   draw_untextured(PrimitiveKind::PointList, 1, &v);
+}
+
+void draw_strip_begin() { g_strip.count = 0; }
+
+void draw_strip_vertex(double x, double y) {
+  if (g_strip.count < kMaxStripVertices) g_strip.vertices[g_strip.count++] = vertex(x, y, g_state.colour);
+}
+
+void draw_strip_end() {
+  if (g_strip.count >= 2) draw_untextured(PrimitiveKind::LineStrip, g_strip.count - 1, g_strip.vertices);
+  g_strip.count = 0;
 }
 
 void draw_line_color(double x1, double y1, double x2, double y2, std::int32_t c1, std::int32_t c2) {

@@ -55,6 +55,13 @@ void draw_healthbar(double x1, double y1, double x2, double y2, double amount, s
 // The current colour as a game colour.
 std::int32_t current_colour();
 
+// Line strips in the current colour and alpha, without texture, a vertex at a time:
+// begin, at most kMaxStripVertices vertices (later ones are ignored), end draws it.
+constexpr int kMaxStripVertices = 501;
+void draw_strip_begin();
+void draw_strip_vertex(double x, double y);
+void draw_strip_end();
+
 // The primitive builder.
 constexpr int kMaxPrimitiveVertices = 1001;
 void draw_primitive_begin(double kind);

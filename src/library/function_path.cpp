@@ -1,5 +1,6 @@
 #include "library/function_path.h"
 
+#include "graphics/graphics_draw.h"
 #include "library/path_main.h"
 #include "script/function_table.h"
 #include "script/script_host.h"
@@ -18,6 +19,22 @@ VX_BUILTIN(f_path_start) {
 }
 VX_BUILTIN(f_path_end) {
   if (self) self->path_index = -1;
+}
+
+// --- drawing: the curve as line strips in the current colour and alpha ---
+
+class RDeviceStrips final : public RPathStrips {
+ public:
+  void begin() override { draw_strip_begin(); }
+  void vertex(double x, double y) override { draw_strip_vertex(x, y); }
+  void end() override { draw_strip_end(); }
+};
+
+VX_BUILTIN(f_draw_path) {
+  const CPath* path = path_get(int_of(args[0]));
+  if (!path) return report_error("Trying to drawn non-existing path.", false);
+  RDeviceStrips strips;
+  path->draw(args[1].real, args[2].real, args[3].truth(), strips);
 }
 
 // --- inspection: -1 when the path does not exist ---
@@ -91,6 +108,7 @@ VX_BUILTIN(f_path_delete) {
 void register_path_functions() {
   register_function("path_start", f_path_start, 4);
   register_function("path_end", f_path_end, 0);
+  register_function("draw_path", f_draw_path, 4);
 }
 
 void register_path_resource_functions() {
