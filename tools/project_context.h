@@ -73,6 +73,10 @@ void put_reference(CTomlWriter& out, std::string_view key, std::int32_t index, c
 void put_code(CTomlWriter& out, std::string_view key, std::string_view code,
               const fs::path& manifest_folder, const std::string& file_name);
 std::string read_code(CTableReader& table, std::string_view key, const fs::path& manifest_folder);
+// Code files as the game keeps them: lines end in CR LF. Files written on Linux have bare LF
+// ends, and the runner's compile errors show "the line" up to the next CR, so a code file
+// with LFs and no CR at all gets CR LF line ends; one holding a CR is kept as it is.
+std::string code_with_game_line_ends(std::string code);
 std::string code_item(std::string_view key, std::string_view code,
                       const fs::path& manifest_folder, const std::string& file_name);
 

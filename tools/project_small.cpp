@@ -7,7 +7,11 @@
 
 namespace vx {
 
-void read_project_script(CProjectReader&, const fs::path& file, CScript& script) { script.source = read_text_file(file); }
+// A script whose text had line feeds and no CR comes back with CR LF line ends, as the
+// game's own scripts have them.
+void read_project_script(CProjectReader&, const fs::path& file, CScript& script) {
+  script.source = code_with_game_line_ends(read_text_file(file));
+}
 
 void write_project_script(CProjectWriter&, const fs::path& file, const CScript& script) {
   write_text_file(file, script.source);

@@ -42,7 +42,7 @@ TEST(ProjectFormat, SampleProjectReadsAsWritten) {
   EXPECT_EQ(r.objects.get(1)->parent, 0);
   EXPECT_EQ(player.get_event(kEventCreate, 0)->actions[0], code_action("hp = global.health; speed = MAX_SPEED;"));
   EXPECT_EQ(player.get_event(kEventStep, 1)->actions[0].argument_texts[0],
-            "scr_move(1, 0);\nif (x > room_width) {\n  x = 0;\n}\n");
+            "scr_move(1, 0);\r\nif (x > room_width) {\r\n  x = 0;\r\n}\r\n");
   const CEvent& collision = *player.get_event(kEventCollision, 1);
   ASSERT_EQ(collision.actions.size(), 2u);
   EXPECT_EQ(collision.actions[0].function_name, "action_if_variable");
@@ -236,6 +236,21 @@ void fill_odd_game(CGameData& game) {
   actions.kind = kExtensionActions;
   package.files.push_back(actions);
   r.extension_packages.push_back(package);
+}
+
+TEST(ProjectFormat, CodeWrittenWithLineFeedsGetsTheGamesLineEnds) {
+  const struct {
+    const char* code;
+    const char* kept_as;
+  } cases[] = {
+    {"a = 1;\nb = 2;\n", "a = 1;\r\nb = 2;\r\n"},
+    {"\n\nx", "\r\n\r\nx"},
+    {"one line", "one line"},
+    {"a = 1;\r\nb = 2;", "a = 1;\r\nb = 2;"},
+    {"mixed\r\nends\nkept", "mixed\r\nends\nkept"},  // holds a CR: the game's own text
+    {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(code_with_game_line_ends(c.code), c.kept_as) << c.code;
 }
 
 TEST(ProjectFormat, OddGameSurvivesAProject) {
