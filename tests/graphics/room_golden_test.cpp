@@ -11,6 +11,7 @@
 #include "support/game_process.h"
 #include "support/golden_image.h"
 #include "support/scratch_dir.h"
+#include "graphics/font_class.h"
 #include "world/object_main.h"
 
 using namespace vx;
@@ -206,6 +207,42 @@ TEST_F(RoomGolden, FollowingViewStaysWithinItsBorderAndTheRoom) {
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_TRUE(vx::testing::matches_golden("graphics/golden/room_follow_border", shots[0]));
   EXPECT_TRUE(vx::testing::matches_golden("graphics/golden/room_follow_edge", shots[1]));
+}
+
+}  // namespace
+
+namespace {
+
+// Text in a game: a font stored in the game file (rendered once by the builder the
+// pack tool uses) in the first frame, the default font in the second, each drawn
+// plain, aligned, wrapped, coloured and transformed.
+TEST_F(RoomGolden, TextWithAStoredFontAndTheDefaultFont) {
+  CFont stored;
+  stored.font_name = "Times New Roman";
+  stored.size = 10;
+  stored.bold = true;
+  stored.first = 32;
+  stored.last = 127;
+  ASSERT_TRUE(build_glyph_sheet(stored));
+  b.add_font("fnt_stored", stored);
+  b.add_object("obj_text").event(kEventCreate).code("n = 0;").event(kEventDraw).code(
+      "if (n == 0) draw_set_font(fnt_stored) else draw_set_font(-1); n += 1;"
+      "draw_set_color(c_white); draw_set_halign(fa_left); draw_set_valign(fa_top);"
+      "draw_text(2, 2, 'Plain'); draw_text(50, 2, 2.5);"
+      "draw_set_halign(fa_right); draw_set_color(c_yellow); draw_text(158, 2, 'Right');"
+      "draw_set_halign(fa_center); draw_set_valign(fa_middle); draw_set_color(c_aqua);"
+      "draw_text(80, 34, 'Centre#middle');"
+      "draw_set_halign(fa_left); draw_set_valign(fa_top); draw_set_color(c_white);"
+      "draw_text_ext(2, 58, 'wrap these words', -1, 56);"
+      "draw_text_color(84, 58, 'Colour', c_red, c_yellow, c_lime, c_blue, 1);"
+      "draw_set_alpha(0.5); draw_text(84, 76, 'Half'); draw_set_alpha(1);"
+      "draw_set_valign(fa_bottom); draw_text_transformed(100, 118, 'Turn', 1.5, 1, 20);");
+  b.add_room("rm").size(160, 120).instance("obj_text", 0, 0);
+  room_colour(0, 0);
+  const auto shots = play(2, {0, 1});
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(vx::testing::matches_golden("graphics/golden/text_stored_font", shots[0]));
+  EXPECT_TRUE(vx::testing::matches_golden("graphics/golden/text_default_font_game", shots[1]));
 }
 
 }  // namespace
