@@ -72,6 +72,7 @@ bool d3d_create_device(PlatformWindow& window, int width, int height, bool vsync
   RWindowState& w = window_state();
   w.region_width = std::min(width, window.screen_width());
   w.region_height = std::min(height, window.screen_height());
+  w.region_adapted = false;
   const int depth = window.display_mode().bits_per_pixel;
   if (depth != 16 && depth != 32) {
     show_message(

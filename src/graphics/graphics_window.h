@@ -70,6 +70,9 @@ struct RWindowState {
   int frame_width = 0, frame_height = 0;
   int region_width = 640, region_height = 480;
   double region_scale = 1.0;
+  // The window has been fitted to the region since the device set it (at creation the
+  // region changes without the window), so the first room always fits the window.
+  bool region_adapted = false;
   bool style_changing = false;
   RViewSlots views;
 };

@@ -279,7 +279,7 @@ void draw_frame() {
 
 void adapt_region_to_room() {
   const CRoomState* state = current_room();
-  const RWindowState& w = window_state();
+  RWindowState& w = window_state();
   if (!state || !w.window) return;
   const CRoom& room = state->room;
   int width = room.width, height = room.height;
@@ -293,7 +293,8 @@ void adapt_region_to_room() {
   }
   width = std::min(width, w.window->screen_width());
   height = std::min(height, w.window->screen_height());
-  if (width == w.region_width && height == w.region_height) return;
+  if (w.region_adapted && width == w.region_width && height == w.region_height) return;
+  w.region_adapted = true;
   window_set_region_size(width, height, 1);
   window_default();
   d3d_set_region_size(width, height);

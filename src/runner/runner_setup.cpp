@@ -10,6 +10,7 @@
 #include "script/script_setup.h"
 #include "world/world_setup.h"
 #include "world/run_handle_collision.h"
+#include "windows/error_form_window.h"
 
 namespace vx {
 
@@ -25,6 +26,7 @@ void install_runner_modules() {
   install_constants();             // the game's constants, before any code is compiled
   install_triggers();              // conditions compiled at preparation, trigger events in the step
   install_collision_hooks();       // the collision phase and the path advance of each step
+  install_error_form_window();     // the error form drawn in the game window once it exists
 }
 
 }  // namespace vx
