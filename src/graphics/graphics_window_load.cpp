@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/background_class.h"
+#include "graphics/form_paint.h"
 #include "graphics/graphics_d3d.h"
 #include "graphics/graphics_display.h"
 #include "graphics/graphics_texture.h"
@@ -55,6 +56,10 @@ class CLoadFormPainter final : public ILoadFormBackend {
     window->set_style(style);
     window->set_client_rect(WindowRect{form.bounds.left, form.bounds.top, form.bounds.width, form.bounds.height});
     window->set_cursor(-11);  // hour-glass
+    // The settings' alpha makes the whole form see-through; the window system gives no
+    // colour key to a window that draws with the device, so the transparent colour
+    // stays opaque.
+    window->set_opacity(form.alpha_blend ? form.alpha / 255.0 : 1.0);
     window->set_visible(true);
     shown_ = true;
     repaint(form);
@@ -85,7 +90,10 @@ class CLoadFormPainter final : public ILoadFormBackend {
 
   void hide() override {
     shown_ = false;
-    if (window_state().window) window_state().window->set_cursor(window_state().cursor);
+    if (window_state().window) {
+      window_state().window->set_cursor(window_state().cursor);
+      window_state().window->set_opacity(1.0);
+    }
   }
 
   std::int32_t screen_width() override {
@@ -116,6 +124,13 @@ TBitmap32 compose_load_form(const TLoadForm& form) {
       draw_picture(out, *form.full_picture, form.full_shape, form.full_stretched);
     else
       fill(out, form.full_shape, kFullBar);
+  }
+  if (form.label_visible) {
+    // The message line: black text over the bar, vertically centred in its box.
+    const CFont& font = form_dialog_font();
+    const RFormRect& l = form.label;
+    paint_text(out, font, form.label_text, l.left, l.top + (l.height - font_height(font)) / 2, 0xFF000000u,
+               RFormBox{l.left, l.top, l.width, l.height});
   }
   return out;
 }

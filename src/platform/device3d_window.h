@@ -65,6 +65,12 @@ class PlatformWindow {
   virtual void set_caption(const std::string& caption) = 0;
   // Cursor by the platform's cursor number; -1 hides it.
   virtual void set_cursor(int cursor) = 0;
+  // The whole window's opacity, 0 (invisible) to 1; false where the window system
+  // cannot blend windows.
+  virtual bool set_opacity(double opacity) {
+    (void)opacity;
+    return false;
+  }
 
   // The monitor.
   virtual int screen_width() const = 0;

@@ -27,6 +27,7 @@ class SdlWindow final : public PlatformWindow {
   void set_stay_on_top(bool on_top) override;
   void set_caption(const std::string& caption) override;
   void set_cursor(int cursor) override;
+  bool set_opacity(double opacity) override;
 
   int screen_width() const override;
   int screen_height() const override;

@@ -10,7 +10,7 @@
 
 #include "graphics/bitmap32.h"
 #include "script/error_form.h"
-#include "windows/form_paint.h"
+#include "graphics/form_paint.h"
 
 namespace vx {
 

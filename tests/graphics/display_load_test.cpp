@@ -41,6 +41,30 @@ TEST(DisplayLoadFormTest, ComposesPictureAndBarPictures) {
   EXPECT_EQ(compose_load_form(form).at(20, 30), kRed);
 }
 
+TEST(DisplayLoadFormTest, MessageLineIsDrawnOnlyWhenVisible) {
+  TLoadForm form;
+  form.bounds = RFormRect{0, 0, 200, 60};
+  form.bar_visible = false;  // only the face and, when visible, the line over it
+  form.label = RFormRect{24, 28, 150, 16};
+  form.label_text = "Loading sprites";
+  // Dark pixels of the text: inside the label's box only.
+  const auto dark = [](const TBitmap32& face, const RFormRect& box, bool inside) {
+    int count = 0;
+    for (int y = 0; y < face.height; ++y)
+      for (int x = 0; x < face.width; ++x) {
+        const bool in = x >= box.left && y >= box.top && x < box.left + box.width && y < box.top + box.height;
+        if (in == inside) count += pixel_green(face.at(x, y)) < 100;
+      }
+    return count;
+  };
+  form.label_visible = true;
+  const TBitmap32 shown = compose_load_form(form);
+  EXPECT_GT(dark(shown, form.label, true), 20);
+  EXPECT_EQ(dark(shown, form.label, false), 0);
+  form.label_visible = false;
+  EXPECT_EQ(dark(compose_load_form(form), form.label, true), 0);
+}
+
 TEST(DisplayLoadFormTest, ProgressShowsInTheWindow) {
   platform_select_drivers(true);
   set_message_boxes_headless(true);

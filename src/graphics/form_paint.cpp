@@ -1,4 +1,4 @@
-#include "windows/form_paint.h"
+#include "graphics/form_paint.h"
 
 #include <algorithm>
 #include <cctype>
