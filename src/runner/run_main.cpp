@@ -99,6 +99,16 @@ void report_escaped(const char* what) {
   std::fprintf(stderr, "vexlor-runner: a step was ended by an unexpected error: %s\n", what);
 }
 
+// Entering a room shows its first frame at once: drawn, presented (a transition into
+// the room would play in place of the plain present) and a new scene begun. True when
+// it was drawn.
+bool draw_entered_room() {
+  if (!automatic_draw) return false;
+  step_hooks().draw_frame();
+  present_frame();
+  return true;
+}
+
 VX_BUILTIN(f_game_end) { pending_room = kRoomEndGame; }
 VX_BUILTIN(f_game_restart) { pending_room = kRoomRestart; }
 VX_BUILTIN(f_set_automatic_draw) { automatic_draw = args[0].real >= 0.5; }
@@ -292,6 +302,7 @@ void install_step_cycle() {
   hooks.run_game_loop = RunGameLoop;
   hooks.process_messages = process_pending_messages;
   set_timer_message_handler(process_pending_messages);
+  room_hooks().draw_entered_room = draw_entered_room;
 }
 
 }  // namespace vx

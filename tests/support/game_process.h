@@ -28,6 +28,20 @@ inline std::string read_text(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The lines of a text, without their line ends (a debug-mode game writes one line to
+// stderr per show_debug_message).
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
 // Runs program with args; its stdout and stderr go to files in `work`, whose tmp and
 // home folders (made here) are its $TMPDIR and $HOME. With enter_work, `work` is also
 // its current directory (where a game writes its files).
