@@ -225,6 +225,42 @@ VX_BUILTIN(f_room_instance_add) {
 VX_BUILTIN(f_room_instance_clear) {
   if (CRoom* r = room(args[0])) r->instances.clear();
 }
+// A tile placed in the room with the next tile id; the room shows it when it is entered
+// afresh. Gives the id (0 when the room or the background does not exist).
+// (ind, back, left, top, width, height, x, y, depth[, xscale, yscale, alpha])
+RTile* add_room_tile(const RValue* args, RValue& result) {
+  CRoom* r = room(args[0]);
+  if (!r) return nullptr;
+  const std::int32_t background = rounded(args[1]);
+  if (!game_data().resources.backgrounds.exists(background)) {
+    report_error("Background does not exist.", false);
+    return nullptr;
+  }
+  RTile tile;
+  tile.background = background;
+  tile.left = rounded(args[2]);
+  tile.top = rounded(args[3]);
+  tile.width = rounded(args[4]);
+  tile.height = rounded(args[5]);
+  tile.x = args[6].real;
+  tile.y = args[7].real;
+  tile.depth = args[8].real;
+  tile.id = ++game_data().resources.room_last_tile_id;
+  r->tiles.push_back(tile);
+  result.set_real(tile.id);
+  return &r->tiles.back();
+}
+VX_BUILTIN(f_room_tile_add) { add_room_tile(args, result); }
+VX_BUILTIN(f_room_tile_add_ext) {
+  if (RTile* tile = add_room_tile(args, result)) {
+    tile->xscale = args[9].real;
+    tile->yscale = args[10].real;
+    tile->alpha = args[11].real;
+  }
+}
+VX_BUILTIN(f_room_tile_clear) {
+  if (CRoom* r = room(args[0])) r->tiles.clear();
+}
 
 }  // namespace
 
@@ -282,6 +318,9 @@ void register_room_resource_functions() {
   register_function("room_assign", f_room_assign, 2);
   register_function("room_instance_add", f_room_instance_add, 4);
   register_function("room_instance_clear", f_room_instance_clear, 1);
+  register_function("room_tile_add", f_room_tile_add, 9);
+  register_function("room_tile_add_ext", f_room_tile_add_ext, 12);
+  register_function("room_tile_clear", f_room_tile_clear, 1);
 }
 
 }  // namespace vx

@@ -1,6 +1,8 @@
 #include "world/instance_main.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "runner/runner_form.h"
 #include "script/function_table.h"
@@ -48,7 +50,17 @@ CInstance* instance_create(std::int32_t object, double x, double y) {
 }
 
 void instance_destroy(CInstance& instance) {
-  perform(instance, kEventDestroy);
+  // The instances whose destroy event is running: destroying one of them again from
+  // inside that event (itself, or another instance's destroy event that it caused) only
+  // marks it, so the event never recurses without end.
+  static std::vector<const CInstance*> destroying;
+  if (std::find(destroying.begin(), destroying.end(), &instance) == destroying.end()) {
+    destroying.push_back(&instance);
+    struct RPop {
+      ~RPop() { destroying.pop_back(); }
+    } pop;
+    perform(instance, kEventDestroy);
+  }
   instance.marked = true;
 }
 

@@ -4,7 +4,6 @@
 // mode, where show_debug_message writes its text to stderr, one line per message.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,10 +29,7 @@ class WorldGame : public ::testing::Test {
     const auto run = vx::testing::run_game(dir / "game", dir / "work",
                                            {"--unpaced", "--max-steps", std::to_string(steps)});
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    Lines lines;
-    std::istringstream in(run.err);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    return vx::testing::lines_of(run.err);
   }
 
   // Code that writes a line: say("text") is show_debug_message of a string expression.
@@ -346,6 +342,61 @@ TEST_F(WorldGame, RoomResourcesChangedAtRunTimeCountFromTheirNextEntry) {
           "id2 = room_instance_add(r, 5, 6, obj_mark);" + say("string(id2 > id)") + "room_goto(r);");
   b.add_room("rm").instance("obj_ctrl", 0, 0);
   EXPECT_EQ(play(2), (Lines{"1 __newroom1", "1", "mark 5 in 1 300", "new room code"}));
+}
+
+TEST_F(WorldGame, TilesAddedToARoomResourceCountFromItsNextEntry) {
+  b.add_background("bg", 16, 16);
+  b.add_object("obj_look").event(kEventCreate).code(
+      say("string(room) + \": \" + string(tile_exists(global.plain)) + \" \" + string(tile_exists(global.scaled)) + \" \""
+          " + string(tile_exists(global.placed))") +
+      "if (room == rm_two) {" +
+      say("string(tile_get_background(global.plain)) + \" \" + string(tile_get_left(global.plain)) + \" \""
+          " + string(tile_get_top(global.plain)) + \" \" + string(tile_get_width(global.plain)) + \" \""
+          " + string(tile_get_height(global.plain)) + \" \" + string(tile_get_x(global.plain)) + \" \""
+          " + string(tile_get_y(global.plain)) + \" \" + string(tile_get_depth(global.plain)) + \" \""
+          " + string(tile_get_xscale(global.plain)) + \" \" + string(tile_get_alpha(global.plain))") +
+      say("string(tile_get_xscale(global.scaled)) + \" \" + string(tile_get_yscale(global.scaled)) + \" \""
+          " + string(tile_get_alpha(global.scaled)) + \" \" + string(tile_get_visible(global.scaled))") +
+      "}")
+      .event(kEventStep, 0).code("if (room == rm_two) room_goto_next();");
+  b.add_object("obj_ctrl")
+      .event(kEventCreate).code(
+          "global.placed = 10000001;"
+          "global.plain = room_tile_add(rm_two, bg, 1, 2, 3, 4, 10.5, 20, 5);"
+          "global.scaled = room_tile_add_ext(rm_two, bg, 0, 0, 8, 8, 30, 40, -1, 2, 0.5, 0.25);" +
+          say("string(global.scaled - global.plain) + \" \" + string(tile_exists(global.plain))") +
+          say("string(room_tile_add(rm_two, 99, 0, 0, 1, 1, 0, 0, 0)) + \" \""
+              " + string(room_tile_add_ext(rm_two, -1, 0, 0, 1, 1, 0, 0, 0, 1, 1, 1))") +
+          // the room's own tile and one added to it go
+          "room_tile_add(rm_three, bg, 0, 0, 1, 1, 0, 0, 0); room_tile_clear(rm_three);"
+          // no such room: nothing happens
+          "room_tile_add(77, bg, 0, 0, 1, 1, 0, 0, 0); room_tile_clear(77);")
+      .event(kEventStep, 0).code("room_goto_next();");
+  b.add_room("rm_one").instance("obj_ctrl", 0, 0);
+  b.add_room("rm_two").instance("obj_look", 0, 0);
+  b.add_room("rm_three").tile("bg", 0, 0, 0, 0, 4, 4).instance("obj_look", 0, 0);
+  b.later([](CGameData& d) {
+    d.settings.display_errors = false;  // errors go to the log, not between the lines
+    d.settings.write_errors = true;
+  });
+  EXPECT_EQ(play(3), (Lines{"1 0", "0 0", "1: 1 1 0", "0 1 2 3 4 10.50 20 5 1 1", "2 0.50 0.25 1", "2: 0 0 0"}));
+  const std::string log = vx::testing::read_text(dir / "work" / "game_errors.log");
+  std::size_t count = 0;
+  for (std::size_t at = log.find("Background does not exist."); at != std::string::npos;
+       at = log.find("Background does not exist.", at + 1))
+    ++count;
+  EXPECT_EQ(count, 2u) << log;
+}
+
+TEST_F(WorldGame, DestroyingAnInstanceFromItsOwnDestroyEventDoesNotRecurse) {
+  b.add_object("obj_victim")
+      .event(kEventDestroy).code(say("\"destroy \" + string(id)") + "instance_destroy(); with (obj_victim) instance_destroy();");
+  b.add_object("obj_ctrl")
+      .event(kEventStep, 0).code("with (obj_victim) instance_destroy();" + say("\"left \" + string(instance_number(obj_victim))"))
+      .event(kEventStep, 2).code(say("\"end \" + string(instance_number(obj_victim))"));
+  b.add_room("rm").instance("obj_victim", 0, 0).instance("obj_victim", 0, 0).instance("obj_ctrl", 0, 0);
+  // Each destroy event runs once, also when the other victim's event destroys it again.
+  EXPECT_EQ(play(2), (Lines{"destroy 100001", "destroy 100002", "left 0", "end 0", "left 0", "end 0"}));
 }
 
 }  // namespace
