@@ -50,25 +50,33 @@ constexpr const char* kOwnExecutable = "/proc/self/exe";
 // would be loaded from; the drawing code brings its own utility functions.
 std::string d3dx_library_path;
 
-std::optional<Bytes> read_whole_file(const std::string& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) return std::nullopt;
-  // Read in place into a buffer of the file's size (a game file can be hundreds of
-  // megabytes: growing a vector chunk by chunk would hold up to twice that).
-  // One byte more than the size, so the first short read tells the end without growing.
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// The word at `position`, or 0 when it cannot be read.
+std::int32_t word_in_file(std::FILE* file, std::size_t position) {
+  unsigned char b[4] = {0, 0, 0, 0};
+  if (std::fseek(file, static_cast<long>(position), SEEK_SET) != 0 || std::fread(b, 1, 4, file) != 4) return 0;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                                   static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+}
+
+// The bytes of the file from `start` to its end, read in place into a buffer of that
+// size (game data can be hundreds of megabytes: growing a vector chunk by chunk would
+// hold up to twice that). One byte more than the size, so the first short read tells
+// the end without growing.
+std::optional<Bytes> read_rest(std::FILE* file, std::size_t start, std::size_t expected) {
+  if (std::fseek(file, static_cast<long>(start), SEEK_SET) != 0) return std::nullopt;
   Bytes bytes;
-  std::error_code ec;
-  const auto expected = fs::file_size(path, ec);
-  bytes.resize(ec ? std::size_t{1} << 16 : static_cast<std::size_t>(expected) + 1);
+  bytes.resize(expected > start ? expected - start + 1 : std::size_t{1} << 16);
   std::size_t size = 0;
   for (;;) {
     const std::size_t wanted = bytes.size() - size;
-    const std::size_t got = std::fread(bytes.data() + size, 1, wanted, file.get());
+    const std::size_t got = std::fread(bytes.data() + size, 1, wanted, file);
     size += got;
     if (got < wanted) break;
     bytes.resize(bytes.size() * 2);  // the file grew since its size was taken
   }
-  if (std::ferror(file.get())) return std::nullopt;
+  if (std::ferror(file)) return std::nullopt;
   bytes.resize(size);
   return bytes;
 }
@@ -117,21 +125,45 @@ class CRunnerLoadObserver : public ILoadObserver {
   CGameData& data_;
 };
 
-// Sets the title, then reads the played file; nothing when it cannot be read.
-std::optional<Bytes> read_played_file(const RRunOptions& options) {
+struct RPlayedFile {
+  bool readable = false;
+  std::optional<Bytes> data;  // from the game data's magic word to the end of the file
+};
+
+// Sets the title, then reads the game data of the played file. Only the words of the
+// search series are read before the game data is found, so a runner with a large
+// executable part does not read that part.
+RPlayedFile read_played_file(const RRunOptions& options) {
   std::error_code ec;
-  const fs::path played = options.game_file.empty() ? fs::read_symlink(kOwnExecutable, ec) : fs::path(options.game_file);
+  const bool own = options.game_file.empty();
+  const fs::path played = own ? fs::read_symlink(kOwnExecutable, ec) : fs::path(options.game_file);
   application_title = played.stem().string();
-  return read_whole_file(options.game_file.empty() ? kOwnExecutable : options.game_file);
+  const std::string path = own ? kOwnExecutable : options.game_file;
+  FilePtr file(std::fopen(path.c_str(), "rb"), std::fclose);
+  RPlayedFile result;
+  if (!file) return result;
+  // Searching reads four bytes at a time: no buffer to refill at every position.
+  std::setvbuf(file.get(), nullptr, _IONBF, 0);
+  const auto size = fs::file_size(path, ec);
+  if (ec) return result;
+  const auto word = [&](std::size_t p) { return word_in_file(file.get(), p); };
+  // A file named on the command line may also be bare game data.
+  std::optional<std::size_t> start;
+  if (!own && size >= 4 && word(0) == kGameMagic) start = 0;
+  if (!start) start = search_game_data(static_cast<std::size_t>(size), word);
+  if (std::ferror(file.get())) return result;
+  result.readable = true;
+  if (!start) return result;
+  std::setvbuf(file.get(), nullptr, _IOFBF, BUFSIZ);
+  result.data = read_rest(file.get(), *start, static_cast<std::size_t>(size));
+  result.readable = result.data.has_value();
+  return result;
 }
 
 }  // namespace
 
 std::optional<std::size_t> find_game_data(const Bytes& file) {
-  for (std::size_t p = kGameDataStart; p + 4 <= file.size(); p += kGameDataStep) {
-    if (word_at(file, p) == kGameMagic) return p;
-  }
-  return std::nullopt;
+  return search_game_data(file.size(), [&](std::size_t p) { return word_at(file, p); });
 }
 
 const char* load_status_message(LoadStatus status) {
@@ -153,22 +185,18 @@ bool is_plain_file_name(const std::string& name) {
 }
 
 bool LoadGame(const RRunOptions& options) {
-  const std::optional<Bytes> file = read_played_file(options);
-  if (!file) {
+  RPlayedFile file = read_played_file(options);
+  if (!file.readable) {
     show_message("Error: Cannot read the game file.");
     return false;
   }
-  // A file named on the command line may also be bare game data.
-  std::optional<std::size_t> start;
-  if (!options.game_file.empty() && file->size() >= 4 && word_at(*file, 0) == kGameMagic) start = 0;
-  if (!start) start = find_game_data(*file);
-  if (!start) {
+  if (!file.data) {
     show_message("Error: Not a valid game file.");
     return false;
   }
   // The stream is the file's only owner, so the reader can let it go once the body is out.
-  auto buffer = std::make_shared<const Bytes>(std::move(*file));
-  CStream after_magic(buffer, *start + 4, buffer->size());
+  auto buffer = std::make_shared<const Bytes>(std::move(*file.data));
+  CStream after_magic(buffer, 4, buffer->size());
   buffer.reset();
   CRunnerLoadObserver observer(game_data());
   if (const char* failure = load_status_message(read_game_data(after_magic, game_data(), observer))) {

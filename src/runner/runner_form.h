@@ -91,6 +91,13 @@ const std::vector<RPrepareStep>& prepare_steps();
 // The first position 798736 + k*10000 holding the magic word entirely inside
 // `file`, or nothing.
 std::optional<std::size_t> find_game_data(const Bytes& file);
+// The same search in a file of `size` bytes whose words read_word(position) gives.
+template <class ReadWord>
+std::optional<std::size_t> search_game_data(std::size_t size, ReadWord&& read_word) {
+  for (std::size_t p = kGameDataStart; p + 4 <= size; p += kGameDataStep)
+    if (read_word(p) == kGameMagic) return p;
+  return std::nullopt;
+}
 // The message for a failed load, or nullptr for LoadStatus::ok.
 const char* load_status_message(LoadStatus status);
 // The D3DX8 library's file name must name a file in the temporary directory.
