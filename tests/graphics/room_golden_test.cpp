@@ -225,7 +225,8 @@ TEST_F(RoomGolden, TextWithAStoredFontAndTheDefaultFont) {
   stored.last = 127;
   ASSERT_TRUE(build_glyph_sheet(stored));
   b.add_font("fnt_stored", stored);
-  b.add_object("obj_text").event(kEventCreate).code("n = 0;").event(kEventDraw).code(
+  // Entering the room draws its first frame (n = -1); steps 0 and 1 draw the shots.
+  b.add_object("obj_text").event(kEventCreate).code("n = -1;").event(kEventDraw).code(
       "if (n == 0) draw_set_font(fnt_stored) else draw_set_font(-1); n += 1;"
       "draw_set_color(c_white); draw_set_halign(fa_left); draw_set_valign(fa_top);"
       "draw_text(2, 2, 'Plain'); draw_text(50, 2, 2.5);"
