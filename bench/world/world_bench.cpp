@@ -3,9 +3,9 @@
 // Intersect Boundary event that bounces them), and 10 000 instances whose step event
 // runs a few lines of code. Each game is played twice, for a short and a long number of
 // steps; the difference of the runner's processor time gives steps per second without
-// the start-up. Then a light game paced at room_speed 30 is played for a few seconds of
-// wall time (the pacing waits, so processor time says nothing there); its own fps and
-// the steps per second of the wall clock are printed.
+// the start-up. Then a light game paced at room_speed 30 is played for a few seconds;
+// it writes its clock (current_time) every step (the pacing waits, so processor time
+// says nothing there): its steps per second of that clock and its own fps are printed.
 //
 //   bench_world [instances]      (default 10000)
 #include <fcntl.h>
@@ -105,11 +105,31 @@ void build_code_game(GameBuilder& b, int instances) {
   b.add_room("rm").size(800, 600).instance("obj_ctrl", 0, 0);
 }
 
-// Each step writes the game's fps, from the end step.
+// Each step writes its number, the game's clock in milliseconds and fps, from the end
+// step: "step N T F".
 void build_paced_game(GameBuilder& b) {
   b.data().debug_mode = true;
-  b.add_object("obj_clock").event(kEventStep, kEndStep).code("show_debug_message(\"fps \" + string(fps));");
+  b.add_object("obj_clock")
+      .event(kEventCreate).code("n = 0;")
+      .event(kEventStep, kEndStep).code(
+          "n += 1; show_debug_message(\"step \" + string(n) + \" \" + string(current_time) + \" \" + string(fps));");
   b.add_room("rm").speed(30).instance("obj_clock", 0, 0);
+}
+
+struct RStepLine {
+  long step = 0;
+  double time_ms = 0;
+  int fps = 0;
+};
+
+// The "step N T F" lines the paced game wrote.
+std::vector<RStepLine> step_lines(const std::string& err) {
+  std::vector<RStepLine> lines;
+  for (std::size_t at = err.find("step "); at != std::string::npos; at = err.find("step ", at + 1)) {
+    RStepLine line;
+    if (std::sscanf(err.c_str() + at, "step %ld %lf %d", &line.step, &line.time_ms, &line.fps) == 3) lines.push_back(line);
+  }
+  return lines;
 }
 
 // Steps per second of the unpaced game, from the processor time of a short and a long
@@ -130,12 +150,6 @@ double unpaced_steps_per_second(const fs::path& game, long short_steps, long lon
   return static_cast<double>(long_steps - short_steps) / std::max(best_long - best_short, 1e-6);
 }
 
-// The last "fps N" line the game wrote.
-int last_fps(const std::string& err) {
-  const std::size_t at = err.rfind("fps ");
-  return at == std::string::npos ? -1 : std::atoi(err.c_str() + at + 4);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,7 +161,7 @@ int main(int argc, char** argv) {
     void (*build)(GameBuilder&, int);
     long short_steps, long_steps;
   };
-  const Games games[] = {{"motion", build_motion_game, 10, 210}, {"code", build_code_game, 10, 210}};
+  const Games games[] = {{"motion", build_motion_game, 10, 810}, {"code", build_code_game, 10, 410}};
   std::printf("step cycle, %d instances, headless, unpaced, automatic draw off\n", instances);
   double figures[2] = {0, 0};
   for (int k = 0; k < 2; ++k) {
@@ -160,18 +174,27 @@ int main(int argc, char** argv) {
     figures[k] = unpaced_steps_per_second(game, games[k].short_steps, games[k].long_steps);
   }
 
-  // The paced game: the extra steps of the long run against its extra wall time.
+  // The paced game: its steps against its own clock, from the step after the first
+  // second (when fps is first counted) to the last.
   GameBuilder b;
   build_paced_game(b);
   const fs::path paced = dir / "paced" / "game";
   fs::create_directories(paced.parent_path());
   b.write_game(paced, VEXLOR_RUNNER_PATH);
-  constexpr long kShort = 15, kLong = 135;  // 4 seconds apart at 30 steps per second
-  const RRun a = play(paced, kShort, false), c = play(paced, kLong, false);
-  const double paced_rate = static_cast<double>(kLong - kShort) / std::max(c.wall_seconds - a.wall_seconds, 1e-6);
-  const int fps = c.ok ? last_fps(c.err) : -1;
-  std::printf("paced game at room_speed 30: %ld steps in %.3f s, %ld steps in %.3f s of wall time; fps at the end %d\n",
-              kShort, a.wall_seconds, kLong, c.wall_seconds, fps);
+  constexpr long kFrom = 31, kSteps = 151;  // 4 seconds at 30 steps per second
+  const RRun c = play(paced, kSteps, false);
+  const std::vector<RStepLine> lines = step_lines(c.err);
+  double paced_rate = 0;
+  int fps = -1;
+  if (c.ok && lines.size() == static_cast<std::size_t>(kSteps)) {
+    const RStepLine& first = lines[kFrom - 1];
+    const RStepLine& last = lines.back();
+    paced_rate = static_cast<double>(last.step - first.step) / std::max((last.time_ms - first.time_ms) / 1000, 1e-6);
+    fps = last.fps;
+  }
+  std::printf("paced game at room_speed 30: steps %ld to %ld in %.3f s of its clock; fps at the end %d\n", kFrom,
+              kSteps, lines.size() == static_cast<std::size_t>(kSteps) ? (lines.back().time_ms - lines[kFrom - 1].time_ms) / 1000 : 0.0,
+              fps);
   fs::remove_all(dir);
 
   double loads[3] = {0, 0, 0};
@@ -181,5 +204,5 @@ int main(int argc, char** argv) {
   std::printf("RESULT world step code, %d instances: %.1f steps/s\n", instances, figures[1]);
   std::printf("RESULT world paced at room_speed 30: %.2f steps/s; target 30 +/- 1\n", paced_rate);
   std::printf("RESULT world paced fps variable: %d; target 30 +/- 1\n", fps);
-  return figures[0] > 0 && figures[1] > 0 && a.ok && c.ok ? 0 : 1;
+  return figures[0] > 0 && figures[1] > 0 && paced_rate > 0 ? 0 : 1;
 }
