@@ -79,7 +79,7 @@ const char* apply_binary(std::int32_t op, RValue& left, const RValue& right) {
       }
       if (left.is_string() && right.is_string()) {
         if (left.str.size() + right.str.size() > script_max_string_length) return "Out of memory.";
-        left.str = RString::concat(left.str, right.str);
+        left.str.append(right.str);
         return nullptr;
       }
       return "Wrong type of arguments to +.";

@@ -1,5 +1,6 @@
 #include "script/value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -8,12 +9,19 @@
 
 namespace vx {
 
-RString::Block* RString::allocate(std::size_t size) {
-  if (size > 0xFFFFFFF0u) throw std::bad_alloc();
-  auto* block = static_cast<Block*>(std::malloc(offsetof(Block, data) + size + 1));
+namespace {
+
+constexpr std::size_t kMaxTextSize = 0xFFFFFFF0u;
+
+}  // namespace
+
+RString::Block* RString::allocate(std::size_t size, std::size_t capacity) {
+  if (capacity > kMaxTextSize) throw std::bad_alloc();
+  auto* block = static_cast<Block*>(std::malloc(offsetof(Block, data) + capacity + 1));
   if (!block) throw std::bad_alloc();
   block->refs = 1;
   block->size = static_cast<std::uint32_t>(size);
+  block->capacity = static_cast<std::uint32_t>(capacity);
   block->data[size] = '\0';
   return block;
 }
@@ -33,6 +41,33 @@ RString RString::concat(std::string_view a, std::string_view b) {
   if (!a.empty()) std::memcpy(out.block_->data, a.data(), a.size());
   if (!b.empty()) std::memcpy(out.block_->data + a.size(), b.data(), b.size());
   return out;
+}
+
+void RString::append(std::string_view text) {
+  if (text.empty()) return;
+  if (!block_) {
+    *this = RString(text);
+    return;
+  }
+  std::size_t size = block_->size;
+  if (text.size() > kMaxTextSize - size) throw std::bad_alloc();
+  std::size_t total = size + text.size();
+  // Text that lies inside the block itself would move with it.
+  bool inside = text.data() >= block_->data && text.data() <= block_->data + size;
+  if (block_->refs != 1 || inside) {
+    *this = concat(view(), text);
+    return;
+  }
+  if (total > block_->capacity) {
+    std::size_t capacity = std::max(total, std::min(kMaxTextSize, std::size_t(block_->capacity) * 2));
+    auto* grown = static_cast<Block*>(std::realloc(block_, offsetof(Block, data) + capacity + 1));
+    if (!grown) throw std::bad_alloc();
+    block_ = grown;
+    block_->capacity = static_cast<std::uint32_t>(capacity);
+  }
+  std::memcpy(block_->data + size, text.data(), text.size());
+  block_->size = static_cast<std::uint32_t>(total);
+  block_->data[total] = '\0';
 }
 
 RString RString::repeat(std::string_view text, std::int64_t count) {

@@ -1,6 +1,7 @@
-// Script values: a real or a string of 8-bit characters. Strings are immutable,
-// reference-counted blocks, so copying a value never copies its text and a real
-// never touches the heap.
+// Script values: a real or a string of 8-bit characters. Strings are reference-counted
+// blocks, so copying a value never copies its text and a real never touches the heap.
+// A block is never changed while it is shared: append writes in place only into a
+// block that this string alone holds, so copies stay independent.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 namespace vx {
 
-// Immutable shared text. Empty text holds no block at all.
+// Shared text, copied on write. Empty text holds no block at all.
 class RString {
  public:
   RString() = default;
@@ -42,6 +43,10 @@ class RString {
 
   // a + b in one allocation.
   static RString concat(std::string_view a, std::string_view b);
+  // Adds text at the end: in place when the block is not shared (growing it
+  // geometrically, so a string built piece by piece costs linear time), else into a
+  // fresh block.
+  void append(std::string_view text);
   // text repeated count times (empty for count <= 0).
   static RString repeat(std::string_view text, std::int64_t count);
 
@@ -51,9 +56,11 @@ class RString {
   struct Block {
     std::uint32_t refs;
     std::uint32_t size;
-    char data[1];  // size bytes, then a terminating zero
+    std::uint32_t capacity;  // bytes of text the block has room for
+    char data[1];            // size bytes, then a terminating zero
   };
-  static Block* allocate(std::size_t size);
+  static Block* allocate(std::size_t size, std::size_t capacity);
+  static Block* allocate(std::size_t size) { return allocate(size, size); }
   void release() {
     if (block_ && --block_->refs == 0) free_block(block_);
     block_ = nullptr;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 #include <limits>
 
 #include "script/value.h"
@@ -39,6 +43,37 @@ TEST(Value, ConcatAndRepeat) {
   EXPECT_TRUE(RString::repeat("ab", 0).empty());
   EXPECT_TRUE(RString::repeat("ab", -2).empty());
   EXPECT_STREQ(RString("x").c_str(), "x");
+}
+
+// Appending writes in place only into an unshared block: every copy taken on the way
+// keeps the text it had, also across the block growing and for text from the block itself.
+TEST(Value, AppendLeavesCopiesAlone) {
+  RString s("ab");
+  RString before = s;
+  s.append("cd");
+  EXPECT_EQ(before.view(), "ab");
+  EXPECT_EQ(s.view(), "abcd");
+
+  std::string expected = "abcd";
+  std::vector<std::pair<RString, std::string>> copies;
+  for (int i = 0; i < 200; ++i) {
+    std::string piece(static_cast<std::size_t>(i % 7 + 1), static_cast<char>('a' + i % 26));
+    s.append(piece);
+    expected += piece;
+    if (i % 37 == 0) copies.emplace_back(s, expected);
+  }
+  EXPECT_EQ(s.view(), expected);
+  EXPECT_EQ(std::strlen(s.c_str()), expected.size());
+  for (const auto& [copy, text] : copies) EXPECT_EQ(copy.view(), text);
+
+  s.append(s.view());  // its own text, while the block may have to move
+  EXPECT_EQ(s.view(), expected + expected);
+  s.append(std::string_view());
+  EXPECT_EQ(s.size(), 2 * expected.size());
+
+  RString empty;
+  empty.append("x");
+  EXPECT_EQ(empty.view(), "x");
 }
 
 TEST(Value, TruthIsHalfOrMore) {
