@@ -38,7 +38,10 @@ std::int32_t find_argument_variable(std::string_view name) {
 
 void get_argument(CInstance*, std::int32_t id, std::int32_t index, RValue& out) {
   std::int32_t at = id == 16 ? index : id;
-  out = at >= 0 && at < 16 ? argument_values[at] : RValue();
+  if (at >= 0 && at < 16)
+    out = argument_values[at];
+  else
+    out = RValue();
 }
 
 bool set_argument(CInstance*, std::int32_t id, std::int32_t index, const RValue& value) {

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "script/argument_stack.h"
 #include "script/code_error.h"
 #include "script/code_operator.h"
 #include "script/code_variable.h"
@@ -29,7 +30,9 @@ struct RExecContext {
 int run_depth = 0;
 std::uintptr_t run_stack_base = 0;
 
-const RScriptHost& host() { return script_host(); }
+// The host record lives for the whole program; its hooks change, its place does not.
+const RScriptHost& the_host = script_host();
+const RScriptHost& host() { return the_host; }
 
 bool fail(RExecContext& c, std::int32_t position, std::string_view message) {
   code_error(*c.code, position, message);
@@ -190,9 +193,14 @@ bool address(RExecContext& c, const RToken& node, std::int32_t& instance, std::i
     return true;
   }
   RValue value;
-  if (!eval(c, node.children[0], value)) return false;
-  if (!value.is_real()) return fail(c, node.children[0].position, "Wrong type of variable index");
-  instance = round_int32(value.real);
+  const RToken& target = node.children[0];
+  if (target.kind == kTkConstant && target.value.is_real()) {
+    instance = round_int32(target.value.real);
+  } else {
+    if (!eval(c, target, value)) return false;
+    if (!value.is_real()) return fail(c, target.position, "Wrong type of variable index");
+    instance = round_int32(value.real);
+  }
   index = 0;
   for (std::size_t i = 1; i < node.children.size(); ++i) {
     const RToken& child = node.children[i];
@@ -207,25 +215,38 @@ bool address(RExecContext& c, const RToken& node, std::int32_t& instance, std::i
 }
 
 bool read_simple(RExecContext& c, const RToken& node, RValue& out) {
-  if (node.id >= kUserVariableThreshold)
+  if (node.id >= kUserVariableThreshold) {
     if (CVariableList* list = direct_list(c, node.instance, node.id))
       if (const RVariable* variable = list->find(node.id)) {
         out = variable->value;
         return true;
       }
+  } else if (node.instance == kInstanceSelf || node.instance == kInstanceUnqualified) {
+    // A built-in variable of self (an unqualified one is never a globalvar).
+    host().get_builtin_variable(c.self, node.id, 0, out);
+    return true;
+  }
   return read_variable(c, node, node.instance, 0, out);
 }
 
+// The arguments are evaluated straight into the next argument frame; a script takes
+// that frame over as its arguments.
 bool call(RExecContext& c, const RToken& node, RValue& destination) {
-  RValue args[kMaxArguments];
-  int argc = static_cast<int>(node.children.size());
+  RArgumentFrame frame;
+  RValue* args = frame.values();
+  const int argc = static_cast<int>(node.children.size());
   for (int i = 0; i < argc; ++i)
     if (!eval(c, node.children[i], args[i])) return false;
   const RScriptHost& h = host();
   if (node.id >= kFirstExtensionFunction)
     return h.call_extension(node.id - kFirstExtensionFunction, c.self, c.other, argc, args, destination);
-  if (node.id >= kFirstScriptFunction)
-    return h.call_script(node.id - kFirstScriptFunction, c.self, c.other, argc, args, destination);
+  if (node.id >= kFirstScriptFunction) {
+    argument_stack::handoff = args;
+    bool ok = h.call_script(node.id - kFirstScriptFunction, c.self, c.other, argc, args, destination);
+    argument_stack::handoff = nullptr;
+    return ok;
+  }
+  frame.limit(argc);
   RValue result;
   h.call_builtin(node.id, c.self, c.other, argc, args, result);
   destination = std::move(result);
@@ -255,15 +276,14 @@ bool eval(RExecContext& c, const RToken& node, RValue& out) {
       // Both operands always: && and || do not short-circuit.
       const RToken& right = node.children[1];
       if (!eval(c, node.children[0], out)) return false;
-      const char* message;
-      if (right.kind == kTkConstant) {
-        message = apply_binary(node.id, out, right.value);
-      } else {
-        RValue value;
+      const RValue* operand = &right.value;
+      RValue value;
+      if (right.kind != kTkConstant) {
         if (!eval(c, right, value)) return false;
-        message = apply_binary(node.id, out, value);
+        operand = &value;
       }
-      if (message) return fail(c, right.position, message);
+      if (out.is_real() && operand->is_real() && apply_real_binary(node.id, out.real, operand->real)) return true;
+      if (const char* message = apply_binary(node.id, out, *operand)) return fail(c, right.position, message);
       return true;
     }
     default:
@@ -305,7 +325,10 @@ int assignment(RExecContext& c, const RToken& node) {
           variable->value = std::move(value);
           return kExecDone;
         }
-        if (const char* message = apply_binary(compound_operator(node.id), variable->value, value))
+        const std::int32_t op = compound_operator(node.id);
+        RValue& current = variable->value;
+        if (current.is_real() && value.is_real() && apply_real_binary(op, current.real, value.real)) return kExecDone;
+        if (const char* message = apply_binary(op, current, value))
           return fail_code(c, source.position, message);
         return kExecDone;
       }

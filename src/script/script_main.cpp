@@ -15,10 +15,6 @@ namespace vx {
 namespace {
 
 RValue top_level_arguments[kMaxArguments];
-// The argument values of each nesting level below the top one, kept for reuse so that a
-// call allocates nothing once its depth has been reached before.
-std::vector<std::unique_ptr<RValue[]>> argument_frames;
-std::size_t argument_depth = 0;
 
 CResourceList<CScript>* scripts = nullptr;
 // Compiled code by script index, beside the list.
@@ -28,22 +24,20 @@ std::vector<std::unique_ptr<CCode>> codes;
 
 RValue* argument_values = top_level_arguments;
 
-RArgumentScope::RArgumentScope(const RValue* args, int argc) : previous_(argument_values) {
-  if (argument_depth == argument_frames.size()) argument_frames.push_back(std::make_unique<RValue[]>(kMaxArguments));
-  RValue* frame = argument_frames[argument_depth++].get();
-  int given = argc < 0 ? 0 : argc > kMaxArguments ? kMaxArguments : argc;
-  for (int i = 0; i < given; ++i) frame[i] = args[i];
-  for (int i = given; i < kMaxArguments; ++i) {
-    RValue& slot = frame[i];
-    if (slot.kind != kValueReal || slot.real != 0 || !slot.str.empty()) slot = RValue();
+RArgumentScope::RArgumentScope(RValue* args, int argc) : previous_(argument_values) {
+  if (args && args == argument_stack::handoff) {
+    // Evaluated in place by the call: the rest of the frame is still real 0.
+    argument_stack::handoff = nullptr;
+    argument_values = args;
+    return;
   }
-  argument_values = frame;
+  RValue* values = frame_.emplace().values();
+  int given = argc < 0 ? 0 : argc > kMaxArguments ? kMaxArguments : argc;
+  for (int i = 0; i < given; ++i) values[i] = args[i];
+  argument_values = values;
 }
 
-RArgumentScope::~RArgumentScope() {
-  --argument_depth;
-  argument_values = previous_;
-}
+RArgumentScope::~RArgumentScope() { argument_values = previous_; }
 
 void set_script_list(CResourceList<CScript>* list) {
   scripts = list;

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "graphics/resource_list.h"
+#include "script/argument_stack.h"
 #include "script/script_class.h"
 #include "script/script_host.h"
 
@@ -21,16 +23,18 @@ extern RValue* argument_values;
 
 // Makes the given arguments the current ones (the rest real 0) and brings the previous
 // 16 back when it goes out of scope: around every script call, execute_string and
-// execute_file. Each nesting level has its own 16 values, so nothing is copied back.
+// execute_file. Each nesting level has its own 16 values (an argument frame), so nothing
+// is copied back; the frame a call handed over is used as it is.
 class RArgumentScope {
  public:
-  RArgumentScope(const RValue* args, int argc);
+  RArgumentScope(RValue* args, int argc);
   ~RArgumentScope();
   RArgumentScope(const RArgumentScope&) = delete;
   RArgumentScope& operator=(const RArgumentScope&) = delete;
 
  private:
   RValue* previous_;
+  std::optional<RArgumentFrame> frame_;
 };
 
 // The list the game was loaded with; until one is set, an empty list.

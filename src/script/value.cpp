@@ -7,6 +7,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace vx {
 
 namespace {
@@ -84,7 +88,11 @@ std::int64_t round_int64(double value) {
   // Out of range and NaN: the pattern the conversion instruction gives, without
   // relying on the undefined behaviour of a C++ cast.
   if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0)) return INT64_MIN;
+#if defined(__x86_64__)
+  return _mm_cvtsd_si64(_mm_set_sd(value));  // the same conversion, without a library call
+#else
   return std::llrint(value);
+#endif
 }
 
 }  // namespace vx

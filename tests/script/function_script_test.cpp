@@ -37,6 +37,13 @@ void get_argument(CInstance*, std::int32_t id, std::int32_t index, RValue& out) 
   out = at >= 0 && at < 16 ? argument_values[at] : RValue();
 }
 
+bool set_argument(CInstance*, std::int32_t id, std::int32_t index, const RValue& value) {
+  std::int32_t at = id == 16 ? index : id;
+  if (at < 0 || at >= 16) return false;
+  argument_values[at] = value;
+  return true;
+}
+
 void print(CInstance*, CInstance*, int argc, RValue* args, RValue&) {
   std::string line;
   for (int i = 0; i < argc; ++i) line += (i ? " " : "") + std::string(value_to_text(args[i]).view());
@@ -107,6 +114,23 @@ TEST_F(FunctionScript, ArgumentsAreSavedAndRestoredAroundEveryCall) {
   EXPECT_EQ(text_of(r), "21 7");
   for (int i = 0; i < kMaxArguments; ++i) EXPECT_TRUE(argument_values[i].is_real() && argument_values[i].real == 0);
   EXPECT_TRUE(reported_errors().empty());
+}
+
+// Each nesting level reuses its argument values from call to call: what one script
+// leaves there, also in arguments it was not given, is gone for the next call at that
+// level; the caller's variable passed as an argument is not changed; calls nested in
+// arguments keep their own values.
+TEST_F(FunctionScript, ArgumentsLeaveNothingForTheNextCall) {
+  script_host().set_builtin_variable = set_argument;
+  ASSERT_TRUE(load({{"scr_set5", "argument5 = 'left over'; argument0 += ' changed'; return 1"},
+                    {"scr_read5", "return argument5 + argument0"},
+                    {"scr_sum", "return argument0 + argument1"}}));
+  RValue r = run(
+      "var a, r; a = 'mine'; r = scr_set5(a); r = string(r) + ' ' + string(scr_read5()) + ' ' + string(scr_read5(7));"
+      "return r + ' ' + a + ' ' + string(scr_sum(scr_sum(1, 2), scr_sum(3, scr_sum(4, 5))))");
+  EXPECT_EQ(text_of(r), "1 0 7 mine 15");
+  EXPECT_TRUE(reported_errors().empty());
+  for (int i = 0; i < kMaxArguments; ++i) EXPECT_TRUE(argument_values[i].is_real() && argument_values[i].real == 0);
 }
 
 TEST_F(FunctionScript, ResultOfAScriptWithoutReturnIsItsLastCall) {
