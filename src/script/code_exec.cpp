@@ -214,7 +214,7 @@ bool address(RExecContext& c, const RToken& node, std::int32_t& instance, std::i
   return true;
 }
 
-bool read_simple(RExecContext& c, const RToken& node, RValue& out) {
+[[gnu::noinline]] bool read_simple(RExecContext& c, const RToken& node, RValue& out) {
   if (node.id >= kUserVariableThreshold) {
     if (CVariableList* list = direct_list(c, node.instance, node.id))
       if (const RVariable* variable = list->find(node.id)) {
@@ -231,7 +231,7 @@ bool read_simple(RExecContext& c, const RToken& node, RValue& out) {
 
 // The arguments are evaluated straight into the next argument frame; a script takes
 // that frame over as its arguments.
-bool call(RExecContext& c, const RToken& node, RValue& destination) {
+[[gnu::noinline]] bool call(RExecContext& c, const RToken& node, RValue& destination) {
   RArgumentFrame frame;
   RValue* args = frame.values();
   const int argc = static_cast<int>(node.children.size());
@@ -253,41 +253,51 @@ bool call(RExecContext& c, const RToken& node, RValue& destination) {
   return true;
 }
 
+// eval dispatches to one function per node kind with a tail call, so every kind pays
+// only for the registers and locals it needs itself.
+[[gnu::noinline]] bool read_indexed(RExecContext& c, const RToken& node, RValue& out) {
+  std::int32_t instance, index;
+  return address(c, node, instance, index) && read_variable(c, node, instance, index, out);
+}
+
+[[gnu::noinline]] bool eval_unary(RExecContext& c, const RToken& node, RValue& out) {
+  const RToken& operand = node.children[0];
+  if (!eval(c, operand, out)) return false;
+  if (const char* message = apply_unary(node.id, out)) return fail(c, operand.position, message);
+  return true;
+}
+
+[[gnu::noinline]] bool eval_binary(RExecContext& c, const RToken& node, RValue& out) {
+  // Both operands always: && and || do not short-circuit.
+  const RToken& right = node.children[1];
+  if (!eval(c, node.children[0], out)) return false;
+  if (right.kind == kTkConstant) {
+    if (out.is_real() && right.value.is_real() && apply_real_binary(node.id, out.real, right.value.real)) return true;
+    if (const char* message = apply_binary(node.id, out, right.value)) return fail(c, right.position, message);
+    return true;
+  }
+  RValue value;
+  if (!eval(c, right, value)) return false;
+  if (out.is_real() && value.is_real() && apply_real_binary(node.id, out.real, value.real)) return true;
+  if (const char* message = apply_binary(node.id, out, value)) return fail(c, right.position, message);
+  return true;
+}
+
+[[gnu::noinline]] bool not_an_expression(RExecContext& c, const RToken& node) {
+  return fail(c, node.position, "(Sub-)expression expected.");
+}
+
 bool eval(RExecContext& c, const RToken& node, RValue& out) {
   switch (node.kind) {
     case kTkConstant:
       out = node.value;
       return true;
-    case kTkSimpleVariable:
-      return read_simple(c, node, out);
-    case kTkVariable: {
-      std::int32_t instance, index;
-      return address(c, node, instance, index) && read_variable(c, node, instance, index, out);
-    }
-    case kTkFunction:
-      return call(c, node, out);
-    case kNodeUnary: {
-      const RToken& operand = node.children[0];
-      if (!eval(c, operand, out)) return false;
-      if (const char* message = apply_unary(node.id, out)) return fail(c, operand.position, message);
-      return true;
-    }
-    case kNodeBinary: {
-      // Both operands always: && and || do not short-circuit.
-      const RToken& right = node.children[1];
-      if (!eval(c, node.children[0], out)) return false;
-      const RValue* operand = &right.value;
-      RValue value;
-      if (right.kind != kTkConstant) {
-        if (!eval(c, right, value)) return false;
-        operand = &value;
-      }
-      if (out.is_real() && operand->is_real() && apply_real_binary(node.id, out.real, operand->real)) return true;
-      if (const char* message = apply_binary(node.id, out, *operand)) return fail(c, right.position, message);
-      return true;
-    }
-    default:
-      return fail(c, node.position, "(Sub-)expression expected.");
+    case kTkSimpleVariable: return read_simple(c, node, out);
+    case kTkVariable: return read_indexed(c, node, out);
+    case kTkFunction: return call(c, node, out);
+    case kNodeUnary: return eval_unary(c, node, out);
+    case kNodeBinary: return eval_binary(c, node, out);
+    default: return not_an_expression(c, node);
   }
 }
 
@@ -307,7 +317,7 @@ std::int32_t compound_operator(std::int32_t assign) {
   }
 }
 
-int assignment(RExecContext& c, const RToken& node) {
+[[gnu::noinline]] int assignment(RExecContext& c, const RToken& node) {
   const RToken& target = node.children[0];
   const RToken& source = node.children[1];
   std::int32_t instance, index;
@@ -387,7 +397,7 @@ int run_each(RExecContext& c, std::int32_t count, CInstance* (*at)(std::int32_t,
   return kExecDone;
 }
 
-int with_statement(RExecContext& c, const RToken& node, RValue& result) {
+[[gnu::noinline]] int with_statement(RExecContext& c, const RToken& node, RValue& result) {
   const RToken& target = node.children[0];
   const RToken& body = node.children[1];
   RValue value;
@@ -413,7 +423,7 @@ int with_statement(RExecContext& c, const RToken& node, RValue& result) {
   }
 }
 
-int switch_statement(RExecContext& c, const RToken& node, RValue& result) {
+[[gnu::noinline]] int switch_statement(RExecContext& c, const RToken& node, RValue& result) {
   RValue value;
   if (!eval(c, node.children[0], value)) return kExecError;
   std::size_t start = 0;
@@ -447,85 +457,105 @@ bool loop_goes_on(int body_code, int& code) {
   return false;
 }
 
+// Like eval, exec hands every statement kind to its own function.
+[[gnu::noinline]] int exec_block(RExecContext& c, const RToken& node, RValue& result) {
+  for (const RToken& statement : node.children)
+    if (int code = exec(c, statement, result)) return code;
+  return kExecDone;
+}
+
+[[gnu::noinline]] int exec_call(RExecContext& c, const RToken& node, RValue& result) {
+  return call(c, node, result) ? kExecDone : kExecError;
+}
+
+[[gnu::noinline]] int exec_if(RExecContext& c, const RToken& node, RValue& result) {
+  bool truth;
+  if (!condition(c, node, node.children[0], "Expression expected", truth)) return kExecError;
+  if (truth) return exec(c, node.children[1], result);
+  return node.children.size() > 2 ? exec(c, node.children[2], result) : kExecDone;
+}
+
+[[gnu::noinline]] int exec_while(RExecContext& c, const RToken& node, RValue& result) {
+  for (int code;;) {
+    bool truth;
+    if (!step(c, node.position)) return kExecError;
+    if (!condition(c, node, node.children[0], "Boolean expression expected", truth)) return kExecError;
+    if (!truth) return kExecDone;
+    if (!loop_goes_on(exec(c, node.children[1], result), code)) return code;
+  }
+}
+
+[[gnu::noinline]] int exec_do(RExecContext& c, const RToken& node, RValue& result) {
+  for (int code;;) {
+    bool truth;
+    if (!step(c, node.position)) return kExecError;
+    if (!loop_goes_on(exec(c, node.children[0], result), code)) return code;
+    if (!condition(c, node, node.children[1], "Boolean expression expected", truth)) return kExecError;
+    if (truth) return kExecDone;
+  }
+}
+
+[[gnu::noinline]] int exec_for(RExecContext& c, const RToken& node, RValue& result) {
+  RValue scratch;
+  if (int code = exec(c, node.children[0], scratch)) return code;
+  for (int code;;) {
+    bool truth;
+    if (!step(c, node.position)) return kExecError;
+    if (!condition(c, node, node.children[1], "Expression expected", truth)) return kExecError;
+    if (!truth) return kExecDone;
+    if (!loop_goes_on(exec(c, node.children[3], result), code)) return code;
+    if (int step_code = exec(c, node.children[2], scratch)) return step_code;
+  }
+}
+
+[[gnu::noinline]] int exec_repeat(RExecContext& c, const RToken& node, RValue& result) {
+  RValue count;
+  if (!eval(c, node.children[0], count)) return kExecError;
+  if (!count.is_real()) return fail_code(c, node.position, "Repeat count must be a number");
+  std::int64_t n = round_int64(count.real);
+  for (std::int64_t i = 0; i < n; ++i) {
+    int code;
+    if (!step(c, node.position)) return kExecError;
+    if (!loop_goes_on(exec(c, node.children[1], result), code)) return code;
+  }
+  return kExecDone;
+}
+
+[[gnu::noinline]] int exec_return(RExecContext& c, const RToken& node, RValue& result) {
+  return eval(c, node.children[0], result) ? kExecExit : kExecError;
+}
+
+[[gnu::noinline]] int exec_globalvar(const RToken& node) {
+  for (const RToken& name : node.children) declare_globalvar(name.id);
+  return kExecDone;
+}
+
+[[gnu::noinline]] int exec_misplaced(RExecContext& c, const RToken& node) {
+  if (node.kind == kTkCase) return fail_code(c, node.position, "Case statement only allowed inside switch statement.");
+  if (node.kind == kTkDefault)
+    return fail_code(c, node.position, "Default statement only allowed inside switch statement.");
+  return fail_code(c, node.position, "Statement expected.");
+}
+
 int exec(RExecContext& c, const RToken& node, RValue& result) {
   switch (node.kind) {
-    case kNodeBlock:
-      for (const RToken& statement : node.children)
-        if (int code = exec(c, statement, result)) return code;
-      return kExecDone;
-    case kTkAssign:
-      return assignment(c, node);
-    case kTkFunction:
-      return call(c, node, result) ? kExecDone : kExecError;
-    case kTkIf: {
-      bool truth;
-      if (!condition(c, node, node.children[0], "Expression expected", truth)) return kExecError;
-      if (truth) return exec(c, node.children[1], result);
-      return node.children.size() > 2 ? exec(c, node.children[2], result) : kExecDone;
-    }
-    case kTkWhile:
-      for (int code;;) {
-        bool truth;
-        if (!step(c, node.position)) return kExecError;
-        if (!condition(c, node, node.children[0], "Boolean expression expected", truth)) return kExecError;
-        if (!truth) return kExecDone;
-        if (!loop_goes_on(exec(c, node.children[1], result), code)) return code;
-      }
-    case kTkDo:
-      for (int code;;) {
-        bool truth;
-        if (!step(c, node.position)) return kExecError;
-        if (!loop_goes_on(exec(c, node.children[0], result), code)) return code;
-        if (!condition(c, node, node.children[1], "Boolean expression expected", truth)) return kExecError;
-        if (truth) return kExecDone;
-      }
-    case kTkFor: {
-      RValue scratch;
-      if (int code = exec(c, node.children[0], scratch)) return code;
-      for (int code;;) {
-        bool truth;
-        if (!step(c, node.position)) return kExecError;
-        if (!condition(c, node, node.children[1], "Expression expected", truth)) return kExecError;
-        if (!truth) return kExecDone;
-        if (!loop_goes_on(exec(c, node.children[3], result), code)) return code;
-        if (int step_code = exec(c, node.children[2], scratch)) return step_code;
-      }
-    }
-    case kTkRepeat: {
-      RValue count;
-      if (!eval(c, node.children[0], count)) return kExecError;
-      if (!count.is_real()) return fail_code(c, node.position, "Repeat count must be a number");
-      std::int64_t n = round_int64(count.real);
-      for (std::int64_t i = 0; i < n; ++i) {
-        int code;
-        if (!step(c, node.position)) return kExecError;
-        if (!loop_goes_on(exec(c, node.children[1], result), code)) return code;
-      }
-      return kExecDone;
-    }
-    case kTkExit:
-      return kExecExit;
-    case kTkBreak:
-      return kExecBreak;
-    case kTkContinue:
-      return kExecContinue;
-    case kTkReturn:
-      return eval(c, node.children[0], result) ? kExecExit : kExecError;
-    case kTkVar:
-      return kExecDone;
-    case kTkGlobalvar:
-      for (const RToken& name : node.children) declare_globalvar(name.id);
-      return kExecDone;
-    case kTkWith:
-      return with_statement(c, node, result);
-    case kTkSwitch:
-      return switch_statement(c, node, result);
-    case kTkCase:
-      return fail_code(c, node.position, "Case statement only allowed inside switch statement.");
-    case kTkDefault:
-      return fail_code(c, node.position, "Default statement only allowed inside switch statement.");
-    default:
-      return fail_code(c, node.position, "Statement expected.");
+    case kNodeBlock: return exec_block(c, node, result);
+    case kTkAssign: return assignment(c, node);
+    case kTkFunction: return exec_call(c, node, result);
+    case kTkIf: return exec_if(c, node, result);
+    case kTkWhile: return exec_while(c, node, result);
+    case kTkDo: return exec_do(c, node, result);
+    case kTkFor: return exec_for(c, node, result);
+    case kTkRepeat: return exec_repeat(c, node, result);
+    case kTkExit: return kExecExit;
+    case kTkBreak: return kExecBreak;
+    case kTkContinue: return kExecContinue;
+    case kTkReturn: return exec_return(c, node, result);
+    case kTkVar: return kExecDone;
+    case kTkGlobalvar: return exec_globalvar(node);
+    case kTkWith: return with_statement(c, node, result);
+    case kTkSwitch: return switch_statement(c, node, result);
+    default: return exec_misplaced(c, node);
   }
 }
 
