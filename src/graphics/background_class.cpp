@@ -6,6 +6,7 @@
 #include "graphics/bitmap32_prepare.h"
 #include "graphics/graphics_texture.h"
 #include "graphics/image_write.h"
+#include "platform/picture_loader.h"
 
 namespace vx {
 
@@ -86,7 +87,12 @@ void write_background_record(CWriteStream& out, const CBackground& background) {
 }
 
 bool read_background_file(const std::string& path, CBackground& background) {
-  auto block = read_resource_file(path);
+  const auto bytes = read_file_bytes(path);
+  return bytes && read_background_file_data(*bytes, background);
+}
+
+bool read_background_file_data(const Bytes& file, CBackground& background) {
+  auto block = read_resource_data(file);
   if (!block) return false;
   CStream& in = *block;
   try {

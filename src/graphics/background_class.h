@@ -65,6 +65,8 @@ constexpr std::int32_t kBackgroundRecordVersion = 710;
 // The tool's background file (".vxrbck"). Its tile-set fields are read and ignored;
 // the texture is rebuilt.
 bool read_background_file(const std::string& path, CBackground& background);
+// The same from the file's bytes.
+bool read_background_file_data(const Bytes& file, CBackground& background);
 bool write_background_file(const std::string& path, const CBackground& background);
 
 }  // namespace vx

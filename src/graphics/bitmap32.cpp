@@ -144,23 +144,25 @@ void write_image_record(CWriteStream& out, const TBitmap32& bitmap) {
   out.write_raw_block(bytes);
 }
 
-std::optional<CStream> read_resource_file(const std::string& path) {
-  auto bytes = read_file_bytes(path);
-  if (!bytes) return std::nullopt;
+std::optional<CStream> read_resource_data(const Bytes& file) {
   try {
-    CStream file(std::move(*bytes));
-    if (file.read_int() != kResourceFileMagic) return std::nullopt;
-    return file.read_compressed_block();
+    CStream in(file);
+    if (in.read_int() != kResourceFileMagic) return std::nullopt;
+    return in.read_compressed_block();
   } catch (const StreamError&) {
     return std::nullopt;
   }
 }
 
-bool write_resource_file(const std::string& path, const CWriteStream& block) {
+Bytes resource_file_bytes(const Bytes& block) {
   CWriteStream file;
   file.write_int(kResourceFileMagic);
   file.write_compressed_block(block);
-  return write_file_bytes(path, file.data());
+  return file.data();
+}
+
+bool write_resource_file(const std::string& path, const CWriteStream& block) {
+  return write_file_bytes(path, resource_file_bytes(block.data()));
 }
 
 }  // namespace vx

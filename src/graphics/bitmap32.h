@@ -79,9 +79,11 @@ constexpr std::int32_t kImageRecordVersion = 800;
 
 // The tool's resource files (sprites, backgrounds): magic, then one compressed block.
 constexpr std::int32_t kResourceFileMagic = 1234321;
-// The compressed block of such a file; nothing when the file is missing, unreadable,
-// corrupt or has a wrong magic.
-std::optional<CStream> read_resource_file(const std::string& path);
+// The compressed block inside such a file's bytes; nothing when they are corrupt or
+// have a wrong magic.
+std::optional<CStream> read_resource_data(const Bytes& file);
+// The bytes of such a file holding `block`, and writing them.
+Bytes resource_file_bytes(const Bytes& block);
 bool write_resource_file(const std::string& path, const CWriteStream& block);
 
 }  // namespace vx

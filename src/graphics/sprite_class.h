@@ -81,6 +81,8 @@ constexpr std::int32_t kSpriteRecordVersion = 800;
 // The tool's sprite file (".vxrspr"): images and mask settings; the masks are built
 // from the settings and the textures are rebuilt when it is read.
 bool read_sprite_file(const std::string& path, CSprite& sprite);
+// The same from the file's bytes.
+bool read_sprite_file_data(const Bytes& file, CSprite& sprite);
 bool write_sprite_file(const std::string& path, const CSprite& sprite, bool separate, const RMaskSettings& settings);
 
 }  // namespace vx

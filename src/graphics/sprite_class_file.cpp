@@ -77,7 +77,12 @@ bool CSprite::load_picture_file(const std::string& path, int image_number, bool 
 }
 
 bool read_sprite_file(const std::string& path, CSprite& sprite) {
-  auto block = read_resource_file(path);
+  const auto bytes = read_file_bytes(path);
+  return bytes && read_sprite_file_data(*bytes, sprite);
+}
+
+bool read_sprite_file_data(const Bytes& file, CSprite& sprite) {
+  auto block = read_resource_data(file);
   if (!block) return false;
   CStream& in = *block;
   try {
