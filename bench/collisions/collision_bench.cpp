@@ -33,7 +33,7 @@ std::vector<std::int64_t> event_log;  // self id * 2^20 + other id, per event
 
 void bench_hit(CInstance* self, CInstance* other, int, RValue*, RValue&) {
   event_log.push_back(static_cast<std::int64_t>(self->id) * (1 << 20) + other->id);
-  self->set_direction(self->direction + 180);
+  self->set_direction(self->get_direction() + 180);
 }
 
 double cpu_seconds() {

@@ -26,7 +26,7 @@ VX_BUILTIN(f_action_move) {
   }
   const std::string_view directions = args[0].str.view();
   if (directions.find('1') == std::string_view::npos || !self) return;
-  self->set_speed(action_amount(self->speed, args[1].real));
+  self->set_speed(action_amount(self->get_speed(), args[1].real));
   int position = 0;
   do position = random_below(9);
   while (directions[static_cast<std::size_t>(position)] != '1');

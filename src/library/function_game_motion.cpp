@@ -118,10 +118,10 @@ void move_bounce(CInstance& self, bool advanced, bool solid_only) {
   }
   const double x0 = self.x, y0 = self.y;
   if (advanced) {
-    const double d = 10.0 * static_cast<double>(round_int64(self.direction / 10));
+    const double d = 10.0 * static_cast<double>(round_int64(self.get_direction() / 10));
+    const double speed = self.get_speed();
     const auto free_at = [&](double a) {
-      return position_free(self, x0 + std::cos(a * kRadians) * self.speed, y0 - std::sin(a * kRadians) * self.speed,
-                           solid_only);
+      return position_free(self, x0 + std::cos(a * kRadians) * speed, y0 - std::sin(a * kRadians) * speed, solid_only);
     };
     double a1 = d, a2 = d;
     for (int k = 0; k < kBounceTries; ++k) {

@@ -1,5 +1,6 @@
 #include "runner/run_handle_others.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -62,9 +63,10 @@ bool sprite_exists(std::int32_t index) { return game_data().resources.sprites.ex
 
 void advance(CInstance& instance) {
   // Friction never changes the sign of the speed.
-  if (instance.friction != 0 && instance.speed != 0) {
-    const double n = instance.speed > 0 ? instance.speed - instance.friction : instance.speed + instance.friction;
-    const bool sign_changes = (instance.speed > 0 && n < 0) || (instance.speed < 0 && n > 0);
+  if (instance.friction != 0 && instance.get_speed() != 0) {
+    const double speed = instance.get_speed();
+    const double n = speed > 0 ? speed - instance.friction : speed + instance.friction;
+    const bool sign_changes = (speed > 0 && n < 0) || (speed < 0 && n > 0);
     instance.set_speed(sign_changes ? 0 : n);
   }
   if (instance.gravity != 0) instance.add_motion(instance.gravity_direction, instance.gravity);
@@ -175,7 +177,11 @@ void perform_animation() {
     const std::int32_t images = instance.image_count();
     if (std::floor(instance.image_index) < images) return;
     instance.image_index -= images;
-    perform(instance, instance.object_index, kEventOther, kOtherAnimationEnd);
+    // Most objects have no Animation End event: the list of those that do (sorted, and
+    // kept up to date when events or parents change) saves looking it up every step.
+    const std::vector<std::int32_t>& owners = event_list(kEventOther, kOtherAnimationEnd);
+    if (std::binary_search(owners.begin(), owners.end(), instance.object_index))
+      perform(instance, instance.object_index, kEventOther, kOtherAnimationEnd);
   });
 }
 

@@ -84,7 +84,7 @@ RString RString::repeat(std::string_view text, std::int64_t count) {
   return out;
 }
 
-std::int64_t round_int64(double value) {
+std::int64_t round_int64_any(double value) {
   // Out of range and NaN: the pattern the conversion instruction gives, without
   // relying on the undefined behaviour of a C++ cast.
   if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0)) return INT64_MIN;

@@ -101,7 +101,14 @@ struct RValue {
 // Rounds to the nearest integer, ties to even, into 64 bits (the floating-point
 // unit's default mode; NaN and values out of range give the "integer indefinite"
 // pattern INT64_MIN).
-std::int64_t round_int64(double value);
+std::int64_t round_int64_any(double value);
+inline std::int64_t round_int64(double value) {
+  // Below 2^51 in size, adding and taking away 1.5 x 2^52 leaves the nearest integer,
+  // rounded as the unit rounds (ties to even), without a library call.
+  constexpr double kLimit = 2251799813685248.0, kShift = 6755399441055744.0;
+  if (value > -kLimit && value < kLimit) return static_cast<std::int64_t>((value + kShift) - kShift);
+  return round_int64_any(value);
+}
 // The low 32 bits of round_int64: instance values and indices.
 inline std::int32_t round_int32(double value) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(round_int64(value))));

@@ -42,6 +42,13 @@ bool set_flag(I* i, std::int32_t, const RValue& v) {
   return true;
 }
 
+// A getter of the instance that gives a real (direction and speed).
+template <double (I::*Getter)() const>
+bool get_through(I* i, std::int32_t, RValue& out) {
+  out.set_real((i->*Getter)());
+  return true;
+}
+
 // A setter of the instance that takes a real (the motion, scale and path setters).
 template <void (I::*Setter)(double)>
 bool set_through(I* i, std::int32_t, const RValue& v) {
@@ -125,8 +132,8 @@ void register_instance_variables() {
   register_variable("ystart", get_field<&I::ystart>, set_real<&I::ystart>, true);
   register_variable("hspeed", get_field<&I::hspeed>, set_through<&I::set_hspeed>, true);
   register_variable("vspeed", get_field<&I::vspeed>, set_through<&I::set_vspeed>, true);
-  register_variable("direction", get_field<&I::direction>, set_through<&I::set_direction>, true);
-  register_variable("speed", get_field<&I::speed>, set_through<&I::set_speed>, true);
+  register_variable("direction", get_through<&I::get_direction>, set_through<&I::set_direction>, true);
+  register_variable("speed", get_through<&I::get_speed>, set_through<&I::set_speed>, true);
   register_variable("friction", get_field<&I::friction>, set_real<&I::friction>, true);
   register_variable("gravity", get_field<&I::gravity>, set_real<&I::gravity>, true);
   register_variable("gravity_direction", get_field<&I::gravity_direction>, set_real<&I::gravity_direction>, true);

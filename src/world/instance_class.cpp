@@ -94,25 +94,35 @@ void CInstance::set_object(std::int32_t object_number) {
 void CInstance::set_hspeed(double value) {
   if (value == hspeed) return;
   hspeed = value;
-  compute_direction_speed();
+  direction_speed_stale_ = true;
 }
 
 void CInstance::set_vspeed(double value) {
   if (value == vspeed) return;
   vspeed = value;
-  compute_direction_speed();
+  direction_speed_stale_ = true;
 }
 
 void CInstance::set_direction(double value) {
-  if (value == direction) return;
-  direction = wrap_degrees(value);
+  if (value == get_direction()) return;
+  direction_ = wrap_degrees(value);
   compute_hspeed_vspeed();
 }
 
 void CInstance::set_speed(double value) {
-  if (value == speed) return;
-  speed = value;
+  if (value == get_speed()) return;
+  speed_ = value;
   compute_hspeed_vspeed();
+}
+
+double CInstance::get_direction() const {
+  if (direction_speed_stale_) resolve_direction_speed();
+  return direction_;
+}
+
+double CInstance::get_speed() const {
+  if (direction_speed_stale_) resolve_direction_speed();
+  return speed_;
 }
 
 void CInstance::set_path_position(double value) { path_position = std::clamp(value, 0.0, 1.0); }
@@ -128,9 +138,17 @@ void CInstance::set_alarm(std::int32_t index, std::int32_t value) {
 }
 
 void CInstance::add_motion(double direction_degrees, double amount) {
-  hspeed += std::cos(direction_degrees * kDegrees) * amount;
-  vspeed -= std::sin(direction_degrees * kDegrees) * amount;
-  compute_direction_speed();
+  // Gravity adds the same direction to every instance every step: its cosine and sine
+  // are kept for the last direction asked for.
+  static double cached_degrees = 0, cached_cos = 1, cached_sin = 0;
+  if (direction_degrees != cached_degrees) {
+    cached_cos = std::cos(direction_degrees * kDegrees);
+    cached_sin = std::sin(direction_degrees * kDegrees);
+    cached_degrees = direction_degrees;
+  }
+  hspeed += cached_cos * amount;
+  vspeed -= cached_sin * amount;
+  direction_speed_stale_ = true;
 }
 
 std::int32_t CInstance::image_count() const {
@@ -140,20 +158,22 @@ std::int32_t CInstance::image_count() const {
 
 const CSprite* CInstance::mask_sprite() const { return sprite_of(mask_index >= 0 ? mask_index : sprite_index); }
 
-void CInstance::compute_direction_speed() {
+void CInstance::resolve_direction_speed() const {
+  double direction = 0;
   if (hspeed == 0) {
     direction = vspeed > 0 ? 270 : vspeed < 0 ? 90 : 0;
   } else {
     double a = std::atan2(vspeed, hspeed) / kDegrees;
     direction = a > 0 ? 360 - a : -a;
   }
-  direction = wrap_degrees(snap(direction));
-  speed = snap(std::sqrt(hspeed * hspeed + vspeed * vspeed));
+  direction_ = wrap_degrees(snap(direction));
+  speed_ = snap(std::sqrt(hspeed * hspeed + vspeed * vspeed));
+  direction_speed_stale_ = false;
 }
 
 void CInstance::compute_hspeed_vspeed() {
-  hspeed = snap(std::cos(direction * kDegrees) * speed);
-  vspeed = snap(-std::sin(direction * kDegrees) * speed);
+  hspeed = snap(std::cos(direction_ * kDegrees) * speed_);
+  vspeed = snap(-std::sin(direction_ * kDegrees) * speed_);
 }
 
 void CInstance::compute_bounding_box() {

@@ -4,7 +4,10 @@
 // The fields are public (saved games and the room copy them as they are), but the
 // ones that other state derives from must be written through their setters: the
 // position, the scales, the angle and the mask keep the bounding box right, and the
-// motion setters keep direction/speed and hspeed/vspeed consistent.
+// motion setters keep direction/speed and hspeed/vspeed consistent. Direction and
+// speed are read through their getters: after a change of hspeed or vspeed (gravity
+// changes them every step) they are computed when next read, since most games never
+// read them.
 #pragma once
 
 #include <array>
@@ -46,8 +49,6 @@ class CInstance {
   double ystart = 0;
   double xprevious = 0;
   double yprevious = 0;
-  double direction = 0;
-  double speed = 0;
   double friction = 0;
   double gravity_direction = 270;
   double gravity = 0;
@@ -106,6 +107,8 @@ class CInstance {
   // Wraps into 0 to below 360.
   void set_direction(double value);
   void set_speed(double value);
+  double get_direction() const;
+  double get_speed() const;
   // Clamped into 0 to 1.
   void set_path_position(double value);
   void set_path_positionprevious(double value);
@@ -121,9 +124,17 @@ class CInstance {
   // sprite_index; null when that names no sprite.
   const CSprite* mask_sprite() const;
 
-  void compute_direction_speed();
-  void compute_hspeed_vspeed();
   void compute_bounding_box();
+
+ private:
+  // hspeed and vspeed from direction and speed.
+  void compute_hspeed_vspeed();
+  // Direction and speed from hspeed and vspeed, when they are stale.
+  void resolve_direction_speed() const;
+
+  mutable double direction_ = 0;
+  mutable double speed_ = 0;
+  mutable bool direction_speed_stale_ = false;
 };
 
 // Counts the changes that can move instances under the collision tests: every

@@ -72,6 +72,8 @@ void advance_timeline(CInstance& instance) {
 }
 
 void advance_timelines() {
+  // Without a single time line there is nothing to advance (a game adds one first).
+  if (timeline_list().count() == 0) return;
   CInstanceList& room = room_instances();
   const std::int32_t count = room.count();
   for (std::int32_t i = 0; i < count; ++i) {

@@ -115,8 +115,8 @@ TEST_F(ActionTest, MoveTakesTheKeypadDirectionOfTheOnlyChosenPosition) {
     CInstance& self = place(box, 0, 0);
     self.set_direction(10);
     act(self, "action_move", {c.directions, 4.0});
-    EXPECT_DOUBLE_EQ(self.direction, c.direction) << c.directions;
-    EXPECT_DOUBLE_EQ(self.speed, c.speed) << c.directions;
+    EXPECT_DOUBLE_EQ(self.get_direction(), c.direction) << c.directions;
+    EXPECT_DOUBLE_EQ(self.get_speed(), c.speed) << c.directions;
   }
   EXPECT_TRUE(errors.empty());
 }
@@ -128,13 +128,13 @@ TEST_F(ActionTest, MoveChoosesAmongTheMarkedDirectionsAndAddsSpeedWhenRelative) 
   for (int i = 0; i < 200; ++i) {
     self.set_speed(1);
     act(self, "action_move", {"101000001", 2.0});
-    EXPECT_DOUBLE_EQ(self.speed, 2);
-    seen.insert(self.direction);
+    EXPECT_DOUBLE_EQ(self.get_speed(), 2);
+    seen.insert(self.get_direction());
   }
   EXPECT_EQ(seen, (std::set<double>{225, 315, 45}));
   act(self, "action_move", {"000000001", 2.0}, true);
-  EXPECT_DOUBLE_EQ(self.speed, 4);
-  EXPECT_DOUBLE_EQ(self.direction, 45);
+  EXPECT_DOUBLE_EQ(self.get_speed(), 4);
+  EXPECT_DOUBLE_EQ(self.get_direction(), 45);
 }
 
 TEST_F(ActionTest, MoveRejectsAnythingButNineCharactersAndIgnoresNoChoice) {
@@ -146,17 +146,17 @@ TEST_F(ActionTest, MoveRejectsAnythingButNineCharactersAndIgnoresNoChoice) {
   EXPECT_EQ(errors, (std::vector<std::string>(3, "Wrong argument to action_move().")));
   act(self, "action_move", {"000000000", 5.0});  // nothing chosen: nothing changes
   EXPECT_DOUBLE_EQ(self.hspeed, 3);
-  EXPECT_DOUBLE_EQ(self.speed, 3);
+  EXPECT_DOUBLE_EQ(self.get_speed(), 3);
 }
 
 TEST_F(ActionTest, MotionAbsoluteOrAddedAsAVector) {
   CInstance& self = place(box, 0, 0);
   act(self, "action_set_motion", {90.0, 3.0});
-  EXPECT_DOUBLE_EQ(self.direction, 90);
+  EXPECT_DOUBLE_EQ(self.get_direction(), 90);
   EXPECT_NEAR(self.vspeed, -3, 1e-9);
   act(self, "action_set_motion", {0.0, 4.0}, true);
   EXPECT_NEAR(self.hspeed, 4, 1e-9);
-  EXPECT_NEAR(self.speed, 5, 1e-9);
+  EXPECT_NEAR(self.get_speed(), 5, 1e-9);
   act(self, "action_reverse_xdir", {});
   act(self, "action_reverse_ydir", {});
   EXPECT_NEAR(self.hspeed, -4, 1e-9);
@@ -272,7 +272,7 @@ TEST_F(ActionTest, CreatingInstancesAtOffsetsWithMotionOrAtRandom) {
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->x, 105);
   EXPECT_EQ(made->y, 106);
-  EXPECT_DOUBLE_EQ(made->speed, 3);
+  EXPECT_DOUBLE_EQ(made->get_speed(), 3);
   EXPECT_NEAR(made->vspeed, -3, 1e-9);
   EXPECT_EQ(events, (std::vector<Event>{{made->id, kEventCreate}}));
 
@@ -391,8 +391,8 @@ TEST_F(ActionTest, ContactAndBounceChooseWhatTheyMeet) {
 TEST_F(ActionTest, MoveTowardsAPointAndSnapDelegate) {
   CInstance& self = place(box, 10, 10);
   act(self, "action_move_point", {10.0, 0.0, 3.0}, true);  // towards (20, 10)
-  EXPECT_DOUBLE_EQ(self.direction, 0);
-  EXPECT_DOUBLE_EQ(self.speed, 3);
+  EXPECT_DOUBLE_EQ(self.get_direction(), 0);
+  EXPECT_DOUBLE_EQ(self.get_speed(), 3);
   self.set_position(21, 9);
   act(self, "action_snap", {16.0, 16.0});
   EXPECT_EQ(self.x, 16);

@@ -119,7 +119,7 @@ TEST_F(MotionTest, AdvancedBounceOffAFlatWallReversesTheDirection) {
   self.set_direction(0);
   self.set_speed(4);
   run(self, "move_bounce_solid", {1.0});
-  EXPECT_EQ(self.direction, 180);
+  EXPECT_EQ(self.get_direction(), 180);
   // Stuck in the wall: back to the previous position first.
   CInstance& stuck = place_sprite(square, 45, 0);
   stuck.xprevious = 30;
@@ -157,10 +157,10 @@ TEST_F(MotionTest, WrapSnapAndSpeeds) {
   EXPECT_EQ(self.y, 32);  // 2.5 rounds to 2
 
   run(self, "motion_set", {-90.0, 3.0});
-  EXPECT_EQ(self.direction, 270);
+  EXPECT_EQ(self.get_direction(), 270);
   EXPECT_EQ(self.vspeed, 3);
   run(self, "motion_add", {0.0, 4.0});
-  EXPECT_DOUBLE_EQ(self.speed, 5);
+  EXPECT_DOUBLE_EQ(self.get_speed(), 5);
   self.set_position(0, 0);
   run(self, "move_towards_point", {30.0, 40.0, 10.0});
   EXPECT_DOUBLE_EQ(self.hspeed, 6);

@@ -127,10 +127,10 @@ TEST_F(PathFollow, MotionFollowsTheDisplacementAndStops) {
   CInstance& i = walker();
   start_path(i, line, 10, kPathStop, false, 1, 0);
   advance_on_path(i);
-  EXPECT_EQ(i.speed, 0);
+  EXPECT_EQ(i.get_speed(), 0);
   EXPECT_EQ(i.hspeed, 0);
   EXPECT_EQ(i.vspeed, 0);
-  EXPECT_EQ(i.direction, 270);  // moving down
+  EXPECT_EQ(i.get_direction(), 270);  // moving down
   EXPECT_EQ(i.y, 10);
 }
 

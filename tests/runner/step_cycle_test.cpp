@@ -229,7 +229,7 @@ TEST_F(StepWorld, MotionAppliesFrictionGravityThenSpeed) {
     perform_motion();
     EXPECT_DOUBLE_EQ(i.x, c.x_after) << c.what;
     EXPECT_NEAR(i.y, c.y_after, 1e-9) << c.what;
-    EXPECT_NEAR(i.speed, c.speed_after, 1e-9) << c.what;
+    EXPECT_NEAR(i.get_speed(), c.speed_after, 1e-9) << c.what;
   }
 }
 

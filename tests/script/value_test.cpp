@@ -95,6 +95,12 @@ INSTANTIATE_TEST_SUITE_P(Value, Rounding,
                          ::testing::Values(RoundCase{0.5, 0}, RoundCase{1.5, 2}, RoundCase{2.5, 2}, RoundCase{3.5, 4},
                                            RoundCase{-0.5, 0}, RoundCase{-1.5, -2}, RoundCase{-2.5, -2},
                                            RoundCase{2.4999, 2}, RoundCase{2.5001, 3}, RoundCase{-7.6, -8},
+                                           // either side of 2^51, where the quick way stops
+                                           RoundCase{2251799813685246.5, 2251799813685246},
+                                           RoundCase{-2251799813685246.5, -2251799813685246},
+                                           RoundCase{2251799813685247.5, 2251799813685248},
+                                           RoundCase{2251799813685249.0, 2251799813685249},
+                                           RoundCase{4503599627370497.0, 4503599627370497},
                                            RoundCase{1e300, INT64_MIN},
                                            RoundCase{std::numeric_limits<double>::quiet_NaN(), INT64_MIN}));
 

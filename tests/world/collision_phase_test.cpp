@@ -259,7 +259,7 @@ TEST_F(CollisionPhase, TheGridGivesTheSameEventsInTheSameOrderAsEveryPair) {
       else if (roll < 40) other.set_position(other.x - 40, other.y + 40);
       else if (roll < 45) self.marked = true;
       else if (roll < 50) place(self.object_index, other.x + 1, other.y + 1);
-      else self.set_direction(self.direction + 90);
+      else self.set_direction(self.get_direction() + 90);
     };
     SceneResult result;
     for (int step = 0; step < 20; ++step) {

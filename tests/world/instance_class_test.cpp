@@ -19,8 +19,8 @@ TEST(InstanceMotion, ComponentsGiveDirectionAndSpeed) {
     CInstance instance;
     instance.set_hspeed(c.hspeed);
     instance.set_vspeed(c.vspeed);
-    EXPECT_NEAR(instance.direction, c.direction, 1e-9) << c.hspeed << "," << c.vspeed;
-    EXPECT_DOUBLE_EQ(instance.speed, c.speed) << c.hspeed << "," << c.vspeed;
+    EXPECT_NEAR(instance.get_direction(), c.direction, 1e-9) << c.hspeed << "," << c.vspeed;
+    EXPECT_DOUBLE_EQ(instance.get_speed(), c.speed) << c.hspeed << "," << c.vspeed;
   }
 }
 
@@ -31,10 +31,10 @@ TEST(InstanceMotion, DirectionAndSpeedGiveExactComponents) {
   EXPECT_EQ(instance.hspeed, 0.0);  // not a tiny remainder
   EXPECT_EQ(instance.vspeed, -2.0);
   instance.set_direction(-90);
-  EXPECT_EQ(instance.direction, 270.0);
+  EXPECT_EQ(instance.get_direction(), 270.0);
   EXPECT_EQ(instance.vspeed, 2.0);
   instance.set_direction(720 + 45);
-  EXPECT_EQ(instance.direction, 45.0);
+  EXPECT_EQ(instance.get_direction(), 45.0);
 }
 
 TEST(InstanceMotion, AddMotionDerivesBoth) {
@@ -43,8 +43,31 @@ TEST(InstanceMotion, AddMotionDerivesBoth) {
   instance.add_motion(90, 4);
   EXPECT_NEAR(instance.hspeed, 3.0, 1e-12);  // the components are not snapped
   EXPECT_NEAR(instance.vspeed, -4.0, 1e-12);
-  EXPECT_EQ(instance.speed, 5.0);
-  EXPECT_NEAR(instance.direction, 53.1301, 1e-4);
+  EXPECT_EQ(instance.get_speed(), 5.0);
+  EXPECT_NEAR(instance.get_direction(), 53.1301, 1e-4);
+}
+
+// Direction and speed are worked out when read; a setter that uses one of them must see
+// the components as they are now, also in a copy.
+TEST(InstanceMotion, SettersAfterComponentChangesUseTheCurrentDirectionAndSpeed) {
+  CInstance instance;
+  instance.set_hspeed(3);
+  instance.add_motion(270, 4);  // gravity-like: now (3, 4), speed 5
+  const CInstance copy = instance;
+  instance.set_direction(180);
+  EXPECT_EQ(instance.hspeed, -5.0);
+  EXPECT_EQ(instance.vspeed, 0.0);
+  EXPECT_EQ(copy.get_speed(), 5.0);
+  EXPECT_NEAR(copy.get_direction(), 306.8699, 1e-4);
+
+  CInstance other;
+  other.set_vspeed(-2);
+  other.set_hspeed(0);  // unchanged: no recomputation needed, still right
+  other.set_speed(6);   // keeps the direction 90 worked out from the components
+  EXPECT_EQ(other.hspeed, 0.0);
+  EXPECT_EQ(other.vspeed, -6.0);
+  other.add_motion(0, 8);
+  EXPECT_EQ(other.get_speed(), 10.0);
 }
 
 TEST(InstanceFields, AlarmsOutsideTheRangeReadOffAndIgnoreWrites) {
