@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kBeginStep = 1, kEndStep = 2, kOtherBoundary = 1;
+constexpr int kEndStep = 2, kOtherBoundary = 1;
 
 struct RRun {
   bool ok = false;
