@@ -110,14 +110,17 @@ void draw_cursor() {
   image_draw_ext(image, mouse.x, mouse.y, 1, 1, 0, kWhite, 1);
 }
 
-// Tiles and instances merged by depth, largest first; an instance before a tile of
-// equal depth.
+// Tiles, instances and particle systems merged by depth, largest first; at equal depth
+// particle systems come first, then instances, then tiles.
 void draw_by_depth(CRoom& room, const CInstanceList& instances, const RVisible& r) {
+  constexpr double kParticleDepthLimit = -100000000;
+  const RStepHooks& hooks = step_hooks();
+  double d = hooks.particle_top_depth();
   std::size_t i = 0;
   std::int32_t j = 0;
   const std::size_t tiles = room.tiles.size();
   const std::int32_t count = instances.count();
-  while (i < tiles || j < count) {
+  while (i < tiles || j < count || d > kParticleDepthLimit) {
     CInstance* instance = j < count ? instances.at(j) : nullptr;
     if (instance && (!active(instance) || !instance->visible)) {
       ++j;
@@ -127,11 +130,16 @@ void draw_by_depth(CRoom& room, const CInstanceList& instances, const RVisible& 
       ++i;
       continue;
     }
-    if (i < tiles && (!instance || room.tiles[i].depth > instance->depth)) {
+    if ((!instance || d >= instance->depth) && (i >= tiles || d >= room.tiles[i].depth) &&
+        d > kParticleDepthLimit) {
+      set_drawing_depth(std::min(d, kMaxDepth));
+      hooks.draw_particle_systems(d);
+      d = hooks.particle_depth_below(d);
+    } else if (i < tiles && (!instance || room.tiles[i].depth > instance->depth)) {
       set_drawing_depth(std::min(room.tiles[i].depth, kMaxDepth));
       draw_tile(room.tiles[i], r);
       ++i;
-    } else {
+    } else if (instance) {
       set_drawing_depth(std::min(instance->depth, kMaxDepth));
       draw_instance(*instance);
       ++j;

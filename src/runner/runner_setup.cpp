@@ -2,6 +2,7 @@
 
 #include "graphics/graphics_window_load.h"
 #include "graphics/room_draw.h"
+#include "particles/particle_main.h"
 #include "runner/constant_main.h"
 #include "runner/datanew_main.h"
 #include "runner/io_main.h"
@@ -27,6 +28,7 @@ void install_runner_modules() {
   install_triggers();              // conditions compiled at preparation, trigger events in the step
   install_collision_hooks();       // the collision phase and the path advance of each step
   install_error_form_window();     // the error form drawn in the game window once it exists
+  install_particles();             // automatic update in the step, drawing at their depths, freed at the end
 }
 
 }  // namespace vx

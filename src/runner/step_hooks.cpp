@@ -8,6 +8,9 @@ void nothing() {}
 void no_scripted_input(std::int64_t) {}
 void no_trigger_events(int) {}
 bool no_path(CInstance&) { return false; }
+double no_particle_depth() { return -1e9; }
+double no_particle_depth_below(double) { return -1e9; }
+void no_particle_drawing(double) {}
 
 RStepHooks default_hooks() {
   RStepHooks h{};
@@ -21,6 +24,9 @@ RStepHooks default_hooks() {
   h.advance_path = no_path;
   h.collision_events = nothing;
   h.update_particle_systems = nothing;
+  h.particle_top_depth = no_particle_depth;
+  h.particle_depth_below = no_particle_depth_below;
+  h.draw_particle_systems = no_particle_drawing;
   h.draw_frame = nothing;
   h.refresh_debug_window = nothing;
   return h;

@@ -30,6 +30,11 @@ struct RStepHooks {
 
   // --- particles ---
   void (*update_particle_systems)();  // systems with automatic update on
+  // For room drawing: the largest depth among automatically drawn systems (-1e9 when
+  // none), the next such depth below the group drawn at a depth, and drawing that group.
+  double (*particle_top_depth)();
+  double (*particle_depth_below)(double depth);
+  void (*draw_particle_systems)(double depth);
 
   // --- drawing ---
   void (*draw_frame)();            // one frame of the current room into the back buffer

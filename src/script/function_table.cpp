@@ -9,6 +9,7 @@
 #include "library/function_math.h"
 #include "runner/datanew_main.h"
 #include "library/function_path.h"
+#include "particles/function_particles.h"
 #include "runner/function_interaction.h"
 #include "runner/run_main.h"
 #include "script/error_report.h"
@@ -78,6 +79,7 @@ void register_all_functions() {
   register_object_functions();  // among Function_Resource's
   register_room_resource_functions();  // among Function_Resource's
   register_path_resource_functions();  // among Function_Resource's
+  register_particle_functions();  // Function_Particles
 }
 
 std::int32_t function_count() { return static_cast<std::int32_t>(table().size()); }
