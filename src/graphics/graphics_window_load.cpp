@@ -9,6 +9,7 @@
 #include "graphics/graphics_texture.h"
 #include "graphics/graphics_window.h"
 #include "graphics/sprite_class.h"
+#include "platform/picture_window.h"
 #include "platform/sdl_video.h"
 #include "runner/option_main.h"
 #include "runner/runner_form.h"
@@ -44,70 +45,54 @@ void fill(TBitmap32& out, const RFormRect& rect, std::uint32_t colour) {
     for (int x = std::max(rect.left, 0); x < std::min(rect.left + rect.width, out.width); ++x) out.at(x, y) = colour;
 }
 
+// The loading form is a window of its own, painted without a 3D device: the game's
+// device is made once, later, by the graphics step of start-up.
 class CLoadFormPainter final : public ILoadFormBackend {
  public:
   void show(const TLoadForm& form) override {
-    std::string error;
-    if (!graphics_open_window(&error)) return;
-    PlatformWindow* window = window_state().window;
-    WindowStyle style;
-    style.border = BorderStyle::None;
-    style.system_menu = style.minimize = false;
-    window->set_style(style);
-    window->set_client_rect(WindowRect{form.bounds.left, form.bounds.top, form.bounds.width, form.bounds.height});
-    window->set_cursor(-11);  // hour-glass
-    // The settings' alpha makes the whole form see-through; the window system gives no
-    // colour key to a window that draws with the device, so the transparent colour
-    // stays opaque.
-    window->set_opacity(form.alpha_blend ? form.alpha / 255.0 : 1.0);
-    window->set_visible(true);
-    shown_ = true;
+    std::optional<std::uint32_t> key;
+    if (form.transparent) {
+      const std::uint32_t c = static_cast<std::uint32_t>(form.transparent_colour);
+      key = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+    }
+    window_ = open_picture_window(WindowRect{form.bounds.left, form.bounds.top, form.bounds.width, form.bounds.height},
+                                  key);
+    if (!window_) return;
+    if (form.alpha_blend) window_->set_opacity(form.alpha / 255.0);
     repaint(form);
   }
 
   void repaint(const TLoadForm& form) override {
     platform_pump_events();
-    if (!shown_ || !form.visible) return;
-    RDeviceState& d3d = d3d_state();
-    // The form is shown before start-up creates the game's device: make it now;
-    // start-up replaces it.
-    if (!d3d.device && (!window_state().window || !d3d_create_device(*window_state().window, 640, 480, false))) return;
+    if (!window_ || !form.visible) return;
     const TBitmap32 face = compose_load_form(form);
-    const int id = texture_create_from_bitmap(face);
-    if (id < 0) return;
-    Device3D* device = d3d.device.get();
-    device->set_render_target(0);
-    d3d_set_viewport(0, 0, face.width, face.height);
-    d3d_set_projection_ortho(0, 0, face.width, face.height, 0);
-    texture_draw(id, 0, 0);
-    texture_free(id);
-    device->present(DeviceRect{0, 0, face.width, face.height}, DeviceRect{0, 0, face.width, face.height}, 0xFF000000u);
-    // drawing goes on in the whole region
-    const RWindowState& w = window_state();
-    d3d_set_viewport(0, 0, w.region_width, w.region_height);
-    d3d_set_projection(0, 0, w.region_width, w.region_height, 0);
+    window_->show_picture(face.pixels.data(), face.width, face.height);
   }
 
   void hide() override {
-    shown_ = false;
-    if (window_state().window) {
-      window_state().window->set_cursor(window_state().cursor);
-      window_state().window->set_opacity(1.0);
-    }
+    window_.reset();
+    // the game window's cursor again
+    if (window_state().window) window_state().window->set_cursor(window_state().cursor);
   }
 
+  // The game window stays closed while the game loads: start-up opens it in its
+  // graphics step.
   std::int32_t screen_width() override {
-    std::string error;
-    return graphics_open_window(&error) ? window_state().window->screen_width() : 0;
+    int w = 0, h = 0;
+    return platform_screen_size(&w, &h) ? w : 0;
   }
   std::int32_t screen_height() override {
-    std::string error;
-    return graphics_open_window(&error) ? window_state().window->screen_height() : 0;
+    int w = 0, h = 0;
+    return platform_screen_size(&w, &h) ? h : 0;
   }
 
+  const PictureWindow* window() const { return window_.get(); }
+
  private:
-  bool shown_ = false;
+  std::unique_ptr<PictureWindow> window_;
 };
+
+CLoadFormPainter g_painter;
 
 }  // namespace
 
@@ -135,10 +120,9 @@ TBitmap32 compose_load_form(const TLoadForm& form) {
   return out;
 }
 
-ILoadFormBackend& load_form_painter() {
-  static CLoadFormPainter painter;
-  return painter;
-}
+ILoadFormBackend& load_form_painter() { return g_painter; }
+
+const PictureWindow* load_form_window() { return g_painter.window(); }
 
 bool prepare_graphics_from_settings() {
   std::string error;

@@ -1,9 +1,10 @@
-// The game window while the game loads: the loading form drawn into it, and the
+// The loading form's window while the game loads, and the
 // "Preparing graphics" step of start-up (display mode, window, device) with the
 // device's release at shutdown, handed to the runner through its hooks.
 #pragma once
 
 #include "graphics/bitmap32.h"
+#include "platform/picture_window.h"
 #include "runner/runner_load.h"
 
 namespace vx {
@@ -13,8 +14,11 @@ namespace vx {
 // not drawn here.
 TBitmap32 compose_load_form(const TLoadForm& form);
 
-// Draws the loading form into the game window (opened on first use).
+// Shows the loading form in a window of its own, before the game window opens.
 ILoadFormBackend& load_form_painter();
+
+// The loading form's window while it is shown, else null.
+const PictureWindow* load_form_window();
 
 // Preparing graphics from the game settings: the display mode (asking for a valid
 // colour depth when needed), the window's style and placement, and the device.

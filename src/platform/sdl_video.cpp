@@ -77,6 +77,14 @@ std::unique_ptr<PlatformWindow> open_platform_window(int width, int height) {
 
 std::string platform_video_error() { return g_error; }
 
+bool platform_screen_size(int* width, int* height) {
+  SDL_DisplayMode mode;
+  if (!platform_video_init().empty() || SDL_GetCurrentDisplayMode(0, &mode) != 0) return false;
+  *width = mode.w;
+  *height = mode.h;
+  return true;
+}
+
 void platform_pump_events() {
   if (g_video_ready) SDL_PumpEvents();
 }

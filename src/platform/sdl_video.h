@@ -28,6 +28,10 @@ std::string platform_video_init();
 std::unique_ptr<PlatformWindow> open_platform_window(int width, int height);
 std::string platform_video_error();
 
+// The main screen's size in pixels, without opening a window; false when the video
+// system cannot start.
+bool platform_screen_size(int* width, int* height);
+
 // Lets the window system deliver what is pending (repaints, moves) without
 // taking input events away from their handlers.
 void platform_pump_events();

@@ -33,6 +33,13 @@ void TLoadForm::ShowProgress(int percent, const std::string& message) {
 }
 
 void TLoadForm::ShowLoadForm(RGameSettings& settings, bool show_message) {
+  // nothing of an earlier showing carries over
+  image.reset();
+  empty_picture.reset();
+  full_picture.reset();
+  transparent = alpha_blend = false;
+  transparent_colour = 0;
+  alpha = 255;
   if (settings.load_image) {
     image = take_picture(settings.load_image);
     if (image) {

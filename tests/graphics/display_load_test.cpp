@@ -1,6 +1,7 @@
-// The loading form as the game window shows it.
+// The loading form: its picture, and its window when run headless.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "graphics/graphics_d3d.h"
@@ -65,26 +66,37 @@ TEST(DisplayLoadFormTest, MessageLineIsDrawnOnlyWhenVisible) {
   EXPECT_EQ(dark(compose_load_form(form), form.label, true), 0);
 }
 
-TEST(DisplayLoadFormTest, ProgressShowsInTheWindow) {
+std::optional<TBitmap32> keyed_picture(const Bytes&) {
+  TBitmap32 b = solid(60, 40, kRed);
+  b.at(0, 39) = kBlue;  // the transparent colour
+  return b;
+}
+
+TEST(DisplayLoadFormTest, HeadlessFormIsAnOpaqueWindowOfItsOwnAndMakesNoDevice) {
   platform_select_drivers(true);
   set_message_boxes_headless(true);
   install_display_runner_hooks();
+  load_form().set_picture_decoder(keyed_picture);
   RGameSettings settings;
+  settings.load_image = Bytes{1};
+  settings.load_transparent = true;
+  settings.load_alpha = 128;
   load_form().ShowLoadForm(settings, false);
-  ASSERT_NE(d3d_device(), nullptr);
   load_form().ShowProgress(50, "Loading sprites");
   const TLoadForm& form = load_form();
-  const int w = form.bounds.width, h = form.bounds.height;
-  std::vector<std::uint32_t> shown(static_cast<std::size_t>(w) * h);
-  ASSERT_TRUE(d3d_device()->read_window_pixels(DeviceRect{0, 0, w, h}, shown.data()));
-  const TBitmap32 face = compose_load_form(form);
-  const RFormRect bar = form.empty_shape;
-  const int y = bar.top + 1;
-  EXPECT_EQ(shown[y * w + bar.left + 1], face.at(bar.left + 1, y));
-  EXPECT_EQ(shown[y * w + bar.left + bar.width - 2], face.at(bar.left + bar.width - 2, y));
-  EXPECT_NE(face.at(bar.left + 1, y), face.at(bar.left + bar.width - 2, y));  // half full
+  EXPECT_TRUE(form.transparent);
+  const PictureWindow* window = load_form_window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->client_rect(), (WindowRect{form.bounds.left, form.bounds.top, 60, 40}));
+  EXPECT_FALSE(window->bordered());
+  EXPECT_TRUE(window->visible());
+  // The off-screen driver has no window shapes: the form stays whole.
+  EXPECT_FALSE(window->shaped());
+  // Painted without a device: start-up makes the game's one device later.
+  EXPECT_EQ(d3d_device(), nullptr);
   load_form().CloseLoadForm();
-  // start-up's graphics step replaces the form's device with the game's
+  EXPECT_EQ(load_form_window(), nullptr);
+  load_form().set_picture_decoder(decode_load_picture);
   EXPECT_TRUE(prepare_graphics_from_settings());
   EXPECT_NE(d3d_device(), nullptr);
   graphics_shutdown();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/scratch_dir.h"
@@ -42,11 +43,13 @@ inline std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// Runs program with args; its stdout and stderr go to files in `work`, whose tmp and
+// Starts program with args; its stdout and stderr go to files in `work`, whose tmp and
 // home folders (made here) are its $TMPDIR and $HOME. With enter_work, `work` is also
-// its current directory (where a game writes its files).
-inline RGameRun run_process(const std::string& program, std::vector<std::string> args,
-                            const std::filesystem::path& work, bool enter_work) {
+// its current directory (where a game writes its files). `env` adds or replaces
+// environment variables (name, value).
+inline pid_t start_process(const std::string& program, std::vector<std::string> args,
+                           const std::filesystem::path& work, bool enter_work,
+                           const std::vector<std::pair<std::string, std::string>>& env = {}) {
   namespace fs = std::filesystem;
   fs::create_directories(work / "tmp");
   fs::create_directories(work / "home");
@@ -61,19 +64,37 @@ inline RGameRun run_process(const std::string& program, std::vector<std::string>
     setenv("TMPDIR", (work / "tmp").c_str(), 1);
     setenv("HOME", (work / "home").c_str(), 1);
     unsetenv("XDG_DATA_HOME");
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+// Whether a started process has ended (without waiting for it).
+inline bool process_running(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+// Waits for a started process and collects what it wrote to `work`.
+inline RGameRun finish_process(pid_t pid, const std::filesystem::path& work) {
   int status = 0;
   waitpid(pid, &status, 0);
   RGameRun result;
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-  result.out = read_text(out);
-  result.err = read_text(err);
+  result.out = read_text(work / "stdout.txt");
+  result.err = read_text(work / "stderr.txt");
   return result;
+}
+
+// Runs program with args to its end (see start_process).
+inline RGameRun run_process(const std::string& program, std::vector<std::string> args,
+                            const std::filesystem::path& work, bool enter_work) {
+  return finish_process(start_process(program, std::move(args), work, enter_work), work);
 }
 
 // Plays `game` headless with the extra arguments, in the folder `work`.
