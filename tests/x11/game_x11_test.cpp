@@ -7,22 +7,17 @@
 #include <string>
 #include <thread>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
-#include "game_builder.h"
+#include "support/cleared_frame_game.h"
 #include "support/game_process.h"
-#include "world/object_main.h"
 // X's headers define macros (None, Status, ...) that clash with ours: last.
 #include "support/x_server.h"
 
-using namespace vx;
-
 namespace {
 
-constexpr int kBeginStep = 1;
-constexpr std::uint32_t kRoomColour = 0xFFC08020;  // the room's colour as the screen shows it
+// The room's colour as the screen shows it.
+constexpr std::uint32_t kRoomColour = 0xFF000000u | vx::testing::kClearedFrameColour >> 16 |
+                                      (vx::testing::kClearedFrameColour & 0xFF00) |
+                                      (vx::testing::kClearedFrameColour & 0xFF) << 16;
 
 // Whether a shown window has this size and shows only the room's colour.
 bool shows_room(const vx::testing::XServer& server, const vx::testing::RShownWindow& w) {
@@ -35,28 +30,9 @@ bool shows_room(const vx::testing::XServer& server, const vx::testing::RShownWin
 TEST(GameOnX, WindowOpensAtTheScaledRegionShowsTheFramesAndScreenSaveWritesThem) {
   vx::testing::XServer server(640, 480);
   ASSERT_EQ(server.error(), "");
-  GameBuilder game;
-  game.data().debug_mode = true;  // show_debug_message writes to stderr
-  game.settings().scaling = 200;
-  game.settings().no_border = true;
-  game.settings().stay_on_top = true;
-  ObjectBuilder o = game.add_object("obj");
-  o.event(kEventCreate).code("global.t = -1;");
-  o.event(kEventStep, kBeginStep).code("global.t += 1;");
-  o.event(kEventStep).code(
-      "if (global.t == 1) show_debug_message('window ' + string(window_get_width()) + ' ' +"
-      " string(window_get_height()) + ' region ' + string(window_get_region_width()) + ' ' +"
-      " string(window_get_region_height()) + ' border ' + string(window_get_showborder()) + ' top ' +"
-      " string(window_get_stayontop()));"
-      "if (global.t == 2) screen_save('shot.png');");
-  RoomBuilder room = game.add_room("rm");
-  room.size(200, 150);
-  room.record().speed = 60;
-  room.record().background_color = 0x2080C0;  // red C0, green 80, blue 20
-  room.record().show_background_color = true;
-  room.instance("obj", 0, 0);
   vx::testing::ScratchDir dir{"vx_game_x11"};
-  game.write_game(dir / "game", VEXLOR_RUNNER_PATH);
+  vx::testing::write_cleared_frame_game({.scaling = 200, .no_border = true, .stay_on_top = true, .room_speed = 60},
+                                        dir / "game");
 
   // Paced at the room's speed: the window stays up for half a second.
   const pid_t runner = vx::testing::start_process(VEXLOR_RUNNER_PATH, {"--max-steps", "30", (dir / "game").string()},
@@ -75,20 +51,7 @@ TEST(GameOnX, WindowOpensAtTheScaledRegionShowsTheFramesAndScreenSaveWritesThem)
   EXPECT_TRUE(seen) << "no 400x300 window showing the room's colour; windows seen: " << windows;
   EXPECT_NE(run.err.find("window 400 300 region 200 150 border 0 top 1\n"), std::string::npos) << run.err;
   EXPECT_TRUE(server.shown_windows().empty());  // the runner took its windows away
-
-  int width = 0, height = 0, channels = 0;
-  unsigned char* data = stbi_load((dir / "shot.png").c_str(), &width, &height, &channels, 4);
-  ASSERT_NE(data, nullptr) << "no shot.png: " << run.err;
-  EXPECT_EQ(width, 200);
-  EXPECT_EQ(height, 150);
-  int wrong = 0;
-  for (int i = 0; i < width * height; ++i) {
-    const unsigned char* p = data + i * 4;
-    wrong += !(p[0] == 0xC0 && p[1] == 0x80 && p[2] == 0x20 && p[3] == 255);
-  }
-  EXPECT_EQ(wrong, 0) << "first pixel " << int(data[0]) << " " << int(data[1]) << " " << int(data[2]) << "\n"
-                      << run.err;
-  stbi_image_free(data);
+  EXPECT_EQ(vx::testing::wrong_cleared_frame_pixels(dir / "shot.png"), 0) << run.err;
 }
 
 }  // namespace
