@@ -215,11 +215,9 @@ void adapt_window(bool adapt) {
 RWindowState& window_state() { return g_window; }
 
 void window_attach(PlatformWindow* window) {
+  // The window stays hidden while the game loads: its first room shows it.
   g_window.window = window;
-  if (window) {
-    store_geometry();
-    window->set_visible(g_window.visible);
-  }
+  if (window) store_geometry();
 }
 
 RRegionGeometry window_geometry() {

@@ -311,6 +311,7 @@ void adapt_region_to_room() {
 void install_room_drawing() {
   step_hooks().draw_frame = draw_frame;
   room_hooks().adapt_region = adapt_region_to_room;
+  room_hooks().show_game_window = [] { window_set_visible(1); };
   set_room_draw_hook(draw_frame);
   set_current_view_hook(current_view_index);
   set_tile_area_hook(room_size);

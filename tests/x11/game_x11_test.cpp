@@ -37,10 +37,12 @@ TEST(GameOnX, WindowOpensAtTheScaledRegionShowsTheFramesAndScreenSaveWritesThem)
   // Paced at the room's speed: the window stays up for half a second.
   const pid_t runner = vx::testing::start_process(VEXLOR_RUNNER_PATH, {"--max-steps", "30", (dir / "game").string()},
                                                   dir.path(), true, {{"DISPLAY", server.display_name()}});
-  bool seen = false;
+  bool seen = false, two_at_once = false;
   std::string windows;
   while (!seen && vx::testing::process_running(runner)) {
-    for (const vx::testing::RShownWindow& w : server.shown_windows()) {
+    const auto shown = server.shown_windows();
+    two_at_once |= shown.size() > 1;
+    for (const vx::testing::RShownWindow& w : shown) {
       if (windows.size() < 400) windows += std::to_string(w.width) + "x" + std::to_string(w.height) + " ";
       seen |= shows_room(server, w);
     }
@@ -49,6 +51,8 @@ TEST(GameOnX, WindowOpensAtTheScaledRegionShowsTheFramesAndScreenSaveWritesThem)
   const vx::testing::RGameRun run = vx::testing::finish_process(runner, dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_TRUE(seen) << "no 400x300 window showing the room's colour; windows seen: " << windows;
+  // The loading form goes before the game window shows.
+  EXPECT_FALSE(two_at_once) << windows;
   EXPECT_NE(run.err.find("window 400 300 region 200 150 border 0 top 1\n"), std::string::npos) << run.err;
   EXPECT_TRUE(server.shown_windows().empty());  // the runner took its windows away
   EXPECT_EQ(vx::testing::wrong_cleared_frame_pixels(dir / "shot.png"), 0) << run.err;
