@@ -42,7 +42,9 @@ void register_function_action() {
   register_action_instance_functions();
   register_action_control_functions();
   register_action_score_functions();
+  register_action_particle_functions();
   register_action_draw_functions();
+  register_action_effect_function();
 }
 
 }  // namespace vx

@@ -45,6 +45,9 @@ void register_action_move_functions();
 void register_action_instance_functions();
 void register_action_control_functions();
 void register_action_score_functions();
+void register_action_particle_functions();
+// action_effect, the last action function.
+void register_action_effect_function();
 void register_action_draw_functions();
 
 }  // namespace vx

@@ -1,5 +1,6 @@
 #include "particles/function_particles.h"
 
+#include "particles/particle_effect.h"
 #include "particles/particle_main.h"
 #include "script/function_table.h"
 
@@ -190,6 +191,15 @@ VX_BUILTIN(f_part_particles_count) {
   if (const RParticleSystem* s = system_arg(args)) result.set_real(s->particle_count);
 }
 
+// --- effects ---
+
+template <bool Above>
+VX_BUILTIN(f_effect_create) {
+  effect_create(Above, int_argument(args[0]), args[1].real, args[2].real, int_argument(args[3]),
+                int_argument(args[4]));
+}
+VX_BUILTIN(f_effect_clear) { effect_clear(); }
+
 }  // namespace
 
 void register_particle_functions() {
@@ -239,6 +249,10 @@ void register_particle_functions() {
   register_function("part_particles_count", f_part_particles_count, 1);
 
   register_particle_item_functions();
+
+  register_function("effect_create_below", f_effect_create<false>, 5);
+  register_function("effect_create_above", f_effect_create<true>, 5);
+  register_function("effect_clear", f_effect_clear, 0);
 }
 
 }  // namespace vx

@@ -1,5 +1,5 @@
-// The built-in functions of particle types, systems and particles (function_particles.cpp)
-// and of the items of a system (function_particles_items.cpp). Indices and integer
+// The built-in functions of particle types, systems, particles and effects
+// (function_particles.cpp) and of the items of a system (function_particles_items.cpp). Indices and integer
 // arguments are rounded; flags are on from 0.5; a missing type, system or item makes
 // a function do nothing and return 0.
 #pragma once

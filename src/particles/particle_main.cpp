@@ -4,6 +4,7 @@
 
 #include "graphics/bm32_color.h"
 #include "library/random_generator.h"
+#include "particles/particle_effect.h"
 #include "particles/particle_shapes.h"
 #include "script/value.h"
 
@@ -193,6 +194,7 @@ void draw_particle_systems_at(double depth) {
 void particle_forget_all() {
   particle_systems().clear();
   particle_types().clear();
+  effect_forget();
   free_particle_shape_textures();
 }
 
