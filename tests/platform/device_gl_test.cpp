@@ -85,6 +85,35 @@ TEST_F(DeviceTest, ClearFillsOnlyTheViewportAndRowsRunTopDown) {
   EXPECT_EQ(pixel(10, 3), kRed);
 }
 
+// The first clear after a present writes the back buffer directly, later ones are
+// drawn: both keep to the viewport (clipped at the back buffer's edge), leave alpha
+// at 1 and keep their order with the drawing around them.
+TEST_F(DeviceTest, ClearAfterAPresentAndAfterDrawingGivesTheSamePixels) {
+  const int w = device->backbuffer_width(), h = device->backbuffer_height();
+  for (bool presented : {false, true}) {
+    SCOPED_TRACE(presented ? "after a present" : "after drawing");
+    device->set_viewport(0, 0, w, h);
+    device->set_transform(TransformKind::Projection, screen_projection(w, h));
+    device->clear(true, false, kRed, 1);
+    quad(10, 4, 12, 6, kGreen);
+    if (presented) ASSERT_TRUE(device->present(DeviceRect{0, 0, 64, 64}, DeviceRect{0, 0, 64, 64}, 0));
+    device->set_viewport(11, 4, 20, 8);
+    device->clear(true, false, 0x000000FF, 1);  // transparent blue: alpha stays 1
+    EXPECT_EQ(pixel(10, 4), kGreen);
+    EXPECT_EQ(pixel(11, 4), kBlue);
+    EXPECT_EQ(pixel(30, 11), kBlue);
+    EXPECT_EQ(pixel(31, 11), kRed);
+    EXPECT_EQ(pixel(11, 12), kRed);
+    EXPECT_EQ(pixel(11, 3), kRed);
+    device->set_viewport(w - 4, h - 4, 20, 20);  // reaches past the corner
+    device->clear(true, false, kGreen, 1);
+    EXPECT_EQ(pixel(w - 1, h - 1), kGreen);
+    EXPECT_EQ(pixel(w - 4, h - 4), kGreen);
+    EXPECT_EQ(pixel(w - 5, h - 4), kRed);
+    EXPECT_EQ(pixel(w - 4, h - 5), kRed);
+  }
+}
+
 TEST_F(DeviceTest, QuadCoversExactlyItsPixelsInVertexColour) {
   quad(10, 20, 20, 25, kBlue);  // blue given as ARGB must stay blue
   EXPECT_EQ(pixel(10, 20), kBlue);
