@@ -67,9 +67,17 @@ double direction_of(double vx, double vy) {
 void move_particles(RParticleSystem& s) {
   bool attractors = false;
   for (const RParticleAttractor& a : s.attractors) attractors |= a.exists;
+  // The gravity of the last type seen: particles of one type usually follow one another.
+  const RParticleType* gravity_type = nullptr;
+  double gravity_x = 0, gravity_y = 0;
   for (std::int32_t k = 0; k < s.particle_count; ++k) {
     RParticle& p = s.particles[static_cast<std::size_t>(k)];
     const RParticleType& t = type_of(p);
+    if (&t != gravity_type) {
+      gravity_type = &t;
+      gravity_x = t.gravity_amount * std::cos(t.gravity_direction * kRadians);
+      gravity_y = -t.gravity_amount * std::sin(t.gravity_direction * kRadians);
+    }
     p.previous_x = p.x;
     p.previous_y = p.y;
     p.speed += t.speed_increment;
@@ -79,8 +87,8 @@ void move_particles(RParticleSystem& s) {
     double shift_x = 0, shift_y = 0;  // non-additive attractors move this step only
     if (t.gravity_amount != 0 || attractors) {
       double vx = p.speed * std::cos(p.direction * kRadians), vy = -p.speed * std::sin(p.direction * kRadians);
-      vx += t.gravity_amount * std::cos(t.gravity_direction * kRadians);
-      vy -= t.gravity_amount * std::sin(t.gravity_direction * kRadians);
+      vx += gravity_x;
+      vy += gravity_y;
       for (const RParticleAttractor& a : s.attractors) {
         if (!a.exists) continue;
         const double dx = a.x - p.x, dy = a.y - p.y, d = std::hypot(dx, dy);
