@@ -97,10 +97,8 @@ class GlDevice final : public Device3D {
   void apply_texture_params();
   unsigned framebuffer_of(TextureHandle target);
   bool target_size(TextureHandle target, int* width, int* height);
-  // The one place where geometry reaches the driver: n vertices of a GL mode, taken
-  // from `vertices` (vertex_count of them) in order or, given indices, by index.
-  void send(unsigned mode, Layout layout, const void* vertices, int stride, std::size_t vertex_count,
-            const std::uint32_t* indices, int n);
+  // The one place where geometry reaches the driver: n vertices of a GL mode.
+  void send(unsigned mode, int n, Layout layout, const void* vertices, int stride);
   // Adds the primitives to the batch as a list of their kind's class (points, lines
   // or triangles), sending the batch first when it cannot take them.
   template <class V>
@@ -130,7 +128,6 @@ class GlDevice final : public Device3D {
   unsigned batch_mode_ = 0;  // GL_POINTS, GL_LINES or GL_TRIANGLES
   std::vector<VertexColor> batch_color_;
   std::vector<VertexTex> batch_tex_;
-  std::vector<std::uint32_t> batch_index_;  // the list, as indices into the batch's vertices
   // Cached states, so that setting a state to what it is does not break the batch.
   bool modulate_ = true;
   int blend_source_ = 0, blend_dest_ = 0;

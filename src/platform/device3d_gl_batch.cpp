@@ -8,9 +8,7 @@
 // the rasteriser with the same vertices in the same order either way (the
 // interpolation of a triangle can differ in its last bit with the order). With the
 // first vertex provoking, a fan's triangle i is (i + 1, i + 2, 0) and a strip's odd
-// triangle (i, i + 2, i + 1): each keeps its winding and its flat colour. The lists
-// are lists of indices into the vertices as they came, so that a vertex shared by
-// two triangles (a quad's corner) is transformed once.
+// triangle (i, i + 2, i + 1): each keeps its winding and its flat colour.
 #include <SDL2/SDL_opengl.h>
 
 #include <cstddef>
@@ -55,39 +53,33 @@ std::size_t list_vertices(PrimitiveKind kind, int count) {
   }
 }
 
-// Appends the primitives' vertices as they came and the indices of their list.
 template <class V>
-void append_as_list(PrimitiveKind kind, int count, const V* v, std::vector<V>& vertices,
-                    std::vector<std::uint32_t>& indices) {
-  const auto base = static_cast<std::uint32_t>(vertices.size());
-  vertices.insert(vertices.end(), v, v + primitive_vertex_count(kind, count));
-  const auto n = static_cast<std::uint32_t>(count);
+void append_as_list(PrimitiveKind kind, int count, const V* v, std::vector<V>& out) {
   switch (kind) {
     case PrimitiveKind::PointList:
     case PrimitiveKind::LineList:
     case PrimitiveKind::TriangleList:
-      for (std::uint32_t i = 0, end = static_cast<std::uint32_t>(list_vertices(kind, count)); i < end; ++i)
-        indices.push_back(base + i);
+      out.insert(out.end(), v, v + list_vertices(kind, count));
       return;
     case PrimitiveKind::LineStrip:
-      for (std::uint32_t i = 0; i < n; ++i) {
-        indices.push_back(base + i);
-        indices.push_back(base + i + 1);
+      for (int i = 0; i < count; ++i) {
+        out.push_back(v[i]);
+        out.push_back(v[i + 1]);
       }
       return;
     case PrimitiveKind::TriangleStrip:
-      for (std::uint32_t i = 0; i < n; ++i) {
+      for (int i = 0; i < count; ++i) {
         const bool odd = i & 1;
-        indices.push_back(base + i);
-        indices.push_back(base + i + (odd ? 2 : 1));
-        indices.push_back(base + i + (odd ? 1 : 2));
+        out.push_back(v[i]);
+        out.push_back(v[i + (odd ? 2 : 1)]);
+        out.push_back(v[i + (odd ? 1 : 2)]);
       }
       return;
     case PrimitiveKind::TriangleFan:
-      for (std::uint32_t i = 0; i < n; ++i) {
-        indices.push_back(base + i + 1);
-        indices.push_back(base + i + 2);
-        indices.push_back(base);
+      for (int i = 0; i < count; ++i) {
+        out.push_back(v[i + 1]);
+        out.push_back(v[i + 2]);
+        out.push_back(v[0]);
       }
       return;
   }
@@ -101,28 +93,25 @@ void GlDevice::set_batching(bool on) {
 }
 
 void GlDevice::flush() {
-  if (batch_index_.empty()) return;
-  const int n = static_cast<int>(batch_index_.size());
-  if (batch_layout_ == Layout::Color)
-    send(batch_mode_, Layout::Color, batch_color_.data(), sizeof(VertexColor), batch_color_.size(), batch_index_.data(),
-         n);
-  else
-    send(batch_mode_, Layout::Tex, batch_tex_.data(), sizeof(VertexTex), batch_tex_.size(), batch_index_.data(), n);
-  batch_color_.clear();
-  batch_tex_.clear();
-  batch_index_.clear();
+  if (!batch_color_.empty()) {
+    send(batch_mode_, static_cast<int>(batch_color_.size()), Layout::Color, batch_color_.data(), sizeof(VertexColor));
+    batch_color_.clear();
+  }
+  if (!batch_tex_.empty()) {
+    send(batch_mode_, static_cast<int>(batch_tex_.size()), Layout::Tex, batch_tex_.data(), sizeof(VertexTex));
+    batch_tex_.clear();
+  }
 }
 
 template <class V>
 void GlDevice::add_to_batch(PrimitiveKind kind, int count, const V* vertices, Layout layout, std::vector<V>& batch) {
   const GLenum mode = list_mode(kind);
   const std::size_t added = list_vertices(kind, count);
-  if (batch_layout_ != layout || batch_mode_ != mode || batch_index_.size() + added > kBatchVertices) flush();
+  if (batch_layout_ != layout || batch_mode_ != mode || batch.size() + added > kBatchVertices) flush();
   batch_layout_ = layout;
   batch_mode_ = mode;
   if (batch.capacity() == 0) batch.reserve(kBatchVertices);
-  if (batch_index_.capacity() == 0) batch_index_.reserve(kBatchVertices);
-  append_as_list(kind, count, vertices, batch, batch_index_);
+  append_as_list(kind, count, vertices, batch);
 }
 
 void GlDevice::draw(PrimitiveKind kind, int count, const VertexColor* vertices) {
@@ -147,11 +136,10 @@ void GlDevice::draw(PrimitiveKind kind, int count, const Vertex3D* vertices) {
   const int n = primitive_vertex_count(kind, count);
   if (n < 1 || !vertices) return;
   flush();
-  send(gl_mode(kind), Layout::Normal, vertices, sizeof(Vertex3D), static_cast<std::size_t>(n), nullptr, n);
+  send(gl_mode(kind), n, Layout::Normal, vertices, sizeof(Vertex3D));
 }
 
-void GlDevice::send(unsigned mode, Layout layout, const void* vertices, int stride, std::size_t vertex_count,
-                    const std::uint32_t* indices, int n) {
+void GlDevice::send(unsigned mode, int n, Layout layout, const void* vertices, int stride) {
   const auto* base = static_cast<const std::uint8_t*>(vertices);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
@@ -174,10 +162,7 @@ void GlDevice::send(unsigned mode, Layout layout, const void* vertices, int stri
     glDisableClientState(GL_NORMAL_ARRAY);
     glNormal3f(0, 0, 0);
   }
-  if (indices)
-    glDrawRangeElements(mode, 0, static_cast<GLuint>(vertex_count - 1), n, GL_UNSIGNED_INT, indices);
-  else
-    glDrawArrays(mode, 0, n);
+  glDrawArrays(mode, 0, n);
   if (target_ == 0) bb_queued_ = true;
   ++stats_.draw_calls;
   stats_.vertices += static_cast<std::uint64_t>(n);
