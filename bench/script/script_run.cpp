@@ -2,7 +2,8 @@
 //   vexlor-script FILE
 // The text before the first "//> script NAME" line is the program; each such line starts
 // a script called NAME. show_debug_message writes to stdout. argument0..15 are the only
-// built-in variables; self and other are one bare instance.
+// built-in variables; self and other are one bare instance. Only the math, string and
+// general functions (and script_execute) are known.
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "script/code_class.h"
 #include "script/code_error.h"
 #include "script/code_exec.h"
+#include "library/function_math.h"
 #include "script/error_report.h"
 #include "script/function_misc.h"
 #include "script/function_table.h"
@@ -80,7 +82,12 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < parts.size(); ++i)
     scripts.set(static_cast<int>(i), std::make_unique<CScript>(CScript{parts[i].second}), parts[i].first);
 
-  register_all_functions();
+  // Only the modules a script file needs; functions of the other modules are unknown here.
+  install_function_hooks();
+  register_function_math();
+  register_function_misc_general();
+  register_function_date();
+  register_script_functions();
   RScriptHost& host = script_host();
   host.find_builtin_variable = find_argument_variable;
   host.get_builtin_variable = get_argument;

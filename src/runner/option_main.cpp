@@ -4,6 +4,7 @@ namespace vx {
 
 RGameSettings game_settings;
 bool secure_mode = false;
+bool debug_mode = false;
 
 bool read_game_settings(CStream& stream, RGameSettings& s) {
   s = RGameSettings{};

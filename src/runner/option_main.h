@@ -55,6 +55,8 @@ constexpr std::int32_t kSettingsVersion = 800;
 // The settings of the running game and the machine's secure mode (never changed by games).
 extern RGameSettings game_settings;
 extern bool secure_mode;
+// Set from the game file's header: the game runs in debug mode.
+extern bool debug_mode;
 
 // Resets every field to its initial value, then reads the version word and the compressed
 // block. False on a wrong version; StreamError on truncated or corrupt data.

@@ -20,7 +20,6 @@ namespace vx {
 
 namespace fs = std::filesystem;
 
-bool debug_mode = false;
 bool game_running = false;
 bool game_paused = false;
 std::int32_t pending_room = kRoomNone;

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "runner/game_file.h"
+#include "runner/option_main.h"
 #include "runner/support_stream.h"
 
 namespace vx {
 
 // Run flags, one set per program.
-extern bool debug_mode;    // from the game file's header
 extern bool game_running;  // the step cycle may run; its loop ends when this is false
 extern bool game_paused;   // paused by the debug window; the loop ends too
 // The request the step cycle acts on at the end of a step: -1 nothing, >= 0 go to

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/clipboard.h"
-
 namespace vx {
 
 RErrorFormPresenter error_form_presenter = nullptr;
@@ -49,7 +47,5 @@ std::string TErrorForm::text() const {
   }
   return all;
 }
-
-void TErrorForm::copy_to_clipboard() const { clipboard_set_text(text()); }
 
 }  // namespace vx

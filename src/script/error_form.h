@@ -26,7 +26,6 @@ class TErrorForm {
   // The form's buttons, as the presenter's modal loop calls them.
   void clear() { lines_.clear(); }
   std::string text() const;  // all lines joined with "\r\n", as Copy puts it on the clipboard
-  void copy_to_clipboard() const;
 
   const std::vector<std::string>& lines() const { return lines_; }
   bool ignore_visible() const { return ignore_visible_; }

@@ -5,9 +5,7 @@
 #include <memory>
 
 #include "library/function_math.h"
-#include "platform/clipboard.h"
-#include "platform/program_priority.h"
-#include "runner/runner_form.h"
+#include "runner/option_main.h"
 #include "script/code_class.h"
 #include "script/code_error.h"
 #include "script/code_exec.h"
@@ -177,17 +175,9 @@ VX_BUILTIN(f_show_debug_message) {
 VX_BUILTIN(f_window_handle) {
   if (game_window_handle) result.set_real(static_cast<double>(game_window_handle()));
 }
-VX_BUILTIN(f_set_application_title) {
-  if (args[0].is_string()) application_title = args[0].str.str();
-}
-VX_BUILTIN(f_set_program_priority) { set_process_priority_level(round_int32(args[0].real)); }
-VX_BUILTIN(f_clipboard_has_text) { result.set_real(clipboard_has_text() ? 1 : 0); }
-VX_BUILTIN(f_clipboard_get_text) { result.set_string(RString(clipboard_get_text())); }
-VX_BUILTIN(f_clipboard_set_text) { clipboard_set_text(args[0].str.view()); }
-
 }  // namespace
 
-void register_function_misc() {
+void register_function_misc_general() {
   register_function("execute_string", f_execute_string, -1);
   register_function("execute_file", f_execute_file, -1);
   register_function("variable_global_exists", f_variable_global_exists, 1);
@@ -206,12 +196,6 @@ void register_function_misc() {
   register_function("variable_local_array2_set", f_variable_local_array2_set, 4);
   register_function("show_debug_message", f_show_debug_message, 1);
   register_function("window_handle", f_window_handle, 0);
-  register_function("set_program_priority", f_set_program_priority, 1);
-  register_function("set_application_title", f_set_application_title, 1);
-  register_function("clipboard_has_text", f_clipboard_has_text, 0);
-  register_function("clipboard_get_text", f_clipboard_get_text, 0);
-  register_function("clipboard_set_text", f_clipboard_set_text, 1);
-  register_function_date();
 }
 
 }  // namespace vx

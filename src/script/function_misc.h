@@ -7,7 +7,11 @@
 
 namespace vx {
 
+// The whole module in its order: the general functions, the system ones (program
+// priority, application title, clipboard), then the date functions.
 void register_function_misc();
+// The functions that need neither the window nor the platform layer.
+void register_function_misc_general();
 // The date functions, registered by register_function_misc in their place.
 void register_function_date();
 

@@ -1,6 +1,7 @@
+// The full start-up registration of the built-in functions. The table itself lives in
+// function_store.cpp, so a program that needs only a few modules (the script driver) does
+// not pull in every module and, with them, the window and the platform layer.
 #include "script/function_table.h"
-
-#include <vector>
 
 #include "graphics/function_graphics.h"
 #include "graphics/graphics_text.h"
@@ -22,37 +23,9 @@
 
 namespace vx {
 
-namespace {
-
-constexpr std::size_t kMaxNameLength = 63;
-
-std::vector<RBuiltinFunction>& table() {
-  static std::vector<RBuiltinFunction> functions;
-  return functions;
-}
-
-std::int32_t builtin_argument_count(std::int32_t id) {
-  return id >= 0 && id < function_count() ? table()[static_cast<std::size_t>(id)].argument_count : -100;
-}
-
-}  // namespace
-
-void register_function(std::string_view name, BuiltinHandler handler, std::int32_t argument_count) {
-  auto& functions = table();
-  if (functions.size() == functions.capacity()) functions.reserve(functions.size() + 10);  // ten at a time
-  functions.push_back({std::string(name.substr(0, kMaxNameLength)), handler, argument_count});
-}
-
 void register_all_functions() {
-  RScriptHost& host = script_host();
-  host.find_script = script_find;
-  host.find_builtin_function = find_builtin_function;
-  host.builtin_argument_count = builtin_argument_count;
-  host.call_builtin = call_builtin_function;
-  host.call_script = script_call;
-  host.report_error = report_error_to_player;
-
-  if (!table().empty()) return;
+  install_function_hooks();
+  if (function_count() != 0) return;
   // The start-up order of the library modules: Function_Action, Function_Math,
   // Function_Graphics, Function_Game, Function_File, Function_Interaction, Function_DPlay,
   // Function_Misc, Function_Resource, Function_Particles, Function_Data_Structures,
@@ -80,24 +53,6 @@ void register_all_functions() {
   register_room_resource_functions();  // among Function_Resource's
   register_path_resource_functions();  // among Function_Resource's
   register_particle_functions();  // Function_Particles
-}
-
-std::int32_t function_count() { return static_cast<std::int32_t>(table().size()); }
-
-const RBuiltinFunction& builtin_function(std::int32_t id) { return table()[static_cast<std::size_t>(id)]; }
-
-std::int32_t find_builtin_function(std::string_view name) {
-  const auto& functions = table();
-  for (std::size_t i = 0; i < functions.size(); ++i)
-    if (functions[i].name == name) return static_cast<std::int32_t>(i);
-  return -1;
-}
-
-void call_builtin_function(std::int32_t id, CInstance* self, CInstance* other, int argc, RValue* args,
-                           RValue& result) {
-  result = RValue();
-  if (id < 0 || id >= function_count()) return;
-  table()[static_cast<std::size_t>(id)].handler(self, other, argc, args, result);
 }
 
 }  // namespace vx

@@ -27,8 +27,10 @@ struct RBuiltinFunction {
 
 // Appends an entry; the name is cut to 63 characters.
 void register_function(std::string_view name, BuiltinHandler handler, std::int32_t argument_count);
-// Registers every library module's functions in the fixed module order (once per program)
-// and installs the script host's entries for functions, scripts and error reporting.
+// Installs the script host's entries for functions, scripts and error reporting.
+void install_function_hooks();
+// install_function_hooks, then every library module's functions in the fixed module order
+// (once per program). Defined apart from the table, in function_table.cpp.
 void register_all_functions();
 
 std::int32_t function_count();

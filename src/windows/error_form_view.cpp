@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/clipboard.h"
+
 namespace vx {
 
 namespace {
@@ -132,7 +134,7 @@ void CErrorFormView::press(EErrorFormButton button) {
       break;
     case EErrorFormButton::Copy: {
       const int keep = first_row_;  // the scroll position stays where it was
-      form_.copy_to_clipboard();
+      clipboard_set_text(form_.text());
       first_row_ = keep;
       break;
     }
