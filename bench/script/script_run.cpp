@@ -14,6 +14,7 @@
 #include "script/code_class.h"
 #include "script/code_error.h"
 #include "script/code_exec.h"
+#include "script/code_variable.h"
 #include "library/function_math.h"
 #include "script/error_report.h"
 #include "script/function_misc.h"
@@ -25,18 +26,8 @@ using namespace vx;
 
 namespace {
 
-std::int32_t find_argument_variable(std::string_view name) {
-  if (name == "argument") return 16;
-  if (name.size() > 8 && name.substr(0, 8) == "argument") {
-    int n = 0;
-    for (char c : name.substr(8)) {
-      if (c < '0' || c > '9') return -1;
-      n = n * 10 + (c - '0');
-    }
-    return n < 16 && std::to_string(n) == name.substr(8) ? n : -1;
-  }
-  return -1;
-}
+std::int32_t find_argument_variable(std::string_view name) { return name == "argument" ? 16 : argument_number(name); }
+std::int32_t argument_slot(std::int32_t id) { return id < 16 ? id : -1; }
 
 void get_argument(CInstance*, std::int32_t id, std::int32_t index, RValue& out) {
   std::int32_t at = id == 16 ? index : id;
@@ -90,6 +81,7 @@ int main(int argc, char** argv) {
   register_script_functions();
   RScriptHost& host = script_host();
   host.find_builtin_variable = find_argument_variable;
+  host.argument_slot = argument_slot;
   host.get_builtin_variable = get_argument;
   host.set_builtin_variable = set_argument;
   host.instance_variables = [](CInstance* i) { return reinterpret_cast<CVariableList*>(i); };

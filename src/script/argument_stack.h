@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,9 @@ RValue* next_frame();
 // The frame a call hands to the script it calls, set just around that call: the
 // script's arguments take it over instead of copying it.
 extern RValue* handoff;
+// Counts the writes code makes to built-in variables (argument0..15 among them). A call
+// whose script made none hands back a frame in which only its arguments need clearing.
+extern std::uint32_t builtin_writes;
 
 }  // namespace argument_stack
 
@@ -54,7 +58,8 @@ class RArgumentFrame {
 
   RValue* values() const { return values_; }
   // Only the first count values can have been written (a built-in function's
-  // arguments: handlers do not write them); a script may write all 16.
+  // arguments: handlers do not write them; a script's, when it wrote no built-in
+  // variable); otherwise all 16 are cleared.
   void limit(int count) { used_ = count; }
 
  private:

@@ -115,6 +115,7 @@ struct RToken {
   std::int32_t instance = 0;  // kind 8: the rounded instance value
   std::int32_t position = 0;
   std::int32_t height = 1;  // longest path to a leaf; checked while parsing
+  std::int32_t argument = -1;  // kind 8 reading argumentN of self: N (see RScriptHost::argument_slot)
   RValue value;             // kind 5: the constant
   std::vector<RToken> children;
 };

@@ -10,6 +10,7 @@
 #include "script/code_operator.h"
 #include "script/code_variable.h"
 #include "script/script_host.h"
+#include "script/script_main.h"
 #include "script/script_stress.h"
 #include "script/variable_main.h"
 
@@ -135,7 +136,10 @@ bool read_variable(RExecContext& c, const RToken& node, std::int32_t instance, s
 }
 
 bool write_into(RExecContext& c, CInstance* instance, std::int32_t id, std::int32_t index, const RValue& value) {
-  if (id < kUserVariableThreshold) return host().set_builtin_variable(instance, id, index, value);
+  if (id < kUserVariableThreshold) {
+    ++argument_stack::builtin_writes;
+    return host().set_builtin_variable(instance, id, index, value);
+  }
   CVariableList* list = variables_of(c, instance);
   if (!list) return false;
   list->set(id, index, value);
@@ -221,6 +225,9 @@ bool address(RExecContext& c, const RToken& node, std::int32_t& instance, std::i
         out = variable->value;
         return true;
       }
+  } else if (node.argument >= 0) {
+    out = argument_values[node.argument];
+    return true;
   } else if (node.instance == kInstanceSelf || node.instance == kInstanceUnqualified) {
     // A built-in variable of self (an unqualified one is never a globalvar).
     host().get_builtin_variable(c.self, node.id, 0, out);
@@ -242,8 +249,10 @@ bool address(RExecContext& c, const RToken& node, std::int32_t& instance, std::i
     return h.call_extension(node.id - kFirstExtensionFunction, c.self, c.other, argc, args, destination);
   if (node.id >= kFirstScriptFunction) {
     argument_stack::handoff = args;
+    const std::uint32_t writes = argument_stack::builtin_writes;
     bool ok = h.call_script(node.id - kFirstScriptFunction, c.self, c.other, argc, args, destination);
     argument_stack::handoff = nullptr;
+    if (argument_stack::builtin_writes == writes) frame.limit(argc);
     return ok;
   }
   frame.limit(argc);

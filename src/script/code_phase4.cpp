@@ -5,6 +5,8 @@
 
 #include "script/code_error.h"
 #include "script/code_operator.h"
+#include "script/script_host.h"
+#include "script/variable_class.h"
 
 namespace vx {
 
@@ -61,6 +63,8 @@ class TreeChecker {
     if (instance.value.is_string()) return fail(instance.position, "Left hand side must be a real value.");
     node.kind = kTkSimpleVariable;
     node.instance = round_int32(instance.value.real);
+    if (node.id < kUserVariableThreshold && (node.instance == kInstanceSelf || node.instance == kInstanceUnqualified))
+      node.argument = script_host().argument_slot(node.id);
     return true;
   }
 

@@ -52,6 +52,20 @@ std::string variable_name(std::int32_t id) {
   return t.names[at];
 }
 
+std::int32_t argument_number(std::string_view name) {
+  constexpr std::string_view kPrefix = "argument";
+  if (name.size() < kPrefix.size() + 1 || name.size() > kPrefix.size() + 2 || name.substr(0, kPrefix.size()) != kPrefix)
+    return -1;
+  std::string_view digits = name.substr(kPrefix.size());
+  if (digits.size() == 2 && digits[0] == '0') return -1;
+  std::int32_t n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n < 16 ? n : -1;
+}
+
 std::int32_t variable_name_count() { return static_cast<std::int32_t>(table().names.size()); }
 
 }  // namespace vx

@@ -99,6 +99,7 @@ bool local_get(CInstance* self, std::int32_t id, std::int32_t index, RValue& out
 
 void local_set(CInstance* self, std::int32_t id, std::int32_t index, const RValue& value) {
   if (is_builtin_variable(id)) {
+    ++argument_stack::builtin_writes;
     script_host().set_builtin_variable(self, id, index, value);  // read-only ones refuse silently
     return;
   }

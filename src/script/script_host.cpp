@@ -7,6 +7,7 @@ namespace {
 std::int32_t no_name(std::string_view) { return -1; }
 std::int32_t no_count(std::int32_t) { return -100; }
 const char* no_variable_name(std::int32_t) { return nullptr; }
+std::int32_t no_slot(std::int32_t) { return -1; }
 void no_builtin(std::int32_t, CInstance*, CInstance*, int, RValue*, RValue&) {}
 bool no_call(std::int32_t, CInstance*, CInstance*, int, RValue*, RValue&) { return false; }
 void no_get(CInstance*, std::int32_t, std::int32_t, RValue& out) { out.set_real(0); }
@@ -30,6 +31,7 @@ RScriptHost default_host() {
   h.builtin_argument_count = no_count;
   h.find_builtin_variable = no_name;
   h.builtin_variable_name = no_variable_name;
+  h.argument_slot = no_slot;
   h.call_builtin = no_builtin;
   h.call_script = no_call;
   h.call_extension = no_call;

@@ -53,6 +53,9 @@ struct RScriptHost {
   // Built-in variable id (0..499) of a name, -1 if none; the name of an id or null.
   std::int32_t (*find_builtin_variable)(std::string_view name);
   const char* (*builtin_variable_name)(std::int32_t id);
+  // N when reading built-in variable id of self gives argument_values[N] (argument0..15,
+  // read by the code straight from the running script's arguments), else -1.
+  std::int32_t (*argument_slot)(std::int32_t id);
 
   // --- calls, at run time ---
   void (*call_builtin)(std::int32_t index, CInstance* self, CInstance* other, int argc, RValue* args,

@@ -2,6 +2,7 @@
 
 #include "runner/runner_form.h"
 #include "runner/step_hooks.h"
+#include "script/code_variable.h"
 #include "script/error_report.h"
 #include "script/function_table.h"
 #include "script/script_host.h"
@@ -13,6 +14,11 @@ namespace vx {
 namespace {
 
 void clear_input() { step_hooks().clear_input(); }
+// argument0..15 read argument_values (installed below as the variables' arguments).
+std::int32_t argument_slot(std::int32_t id) {
+  const char* name = script_host().builtin_variable_name(id);
+  return name ? argument_number(name) : -1;
+}
 void abort_game() { pending_room = kRoomFatalError; }
 
 }  // namespace
@@ -30,6 +36,7 @@ void install_script_runner_hooks() {
   register_all_functions();
   register_builtin_variables();
   script_host().find_resource_name = find_game_resource_name;
+  script_host().argument_slot = argument_slot;
   set_script_list(&game_data().resources.scripts);
   runner_hooks().compile_scripts = compile_scripts;
   error_host.clear_input = clear_input;

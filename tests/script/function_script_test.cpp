@@ -58,6 +58,8 @@ class FunctionScript : public ::testing::Test {
     RScriptHost& host = script_host();
     host.find_builtin_variable = find_argument_variable;
     host.get_builtin_variable = get_argument;
+    // As in the runner: argument0..15 of self are read straight from argument_values.
+    host.argument_slot = [](std::int32_t id) { return id < 16 ? id : -1; };
     host.instance_variables = [](CInstance* i) { return reinterpret_cast<CVariableList*>(i); };
     if (find_builtin_function("print") < 0) register_function("print", print, -1);
     printed.clear();
@@ -131,6 +133,18 @@ TEST_F(FunctionScript, ArgumentsLeaveNothingForTheNextCall) {
   EXPECT_EQ(text_of(r), "1 0 7 mine 15");
   EXPECT_TRUE(reported_errors().empty());
   for (int i = 0; i < kMaxArguments; ++i) EXPECT_TRUE(argument_values[i].is_real() && argument_values[i].real == 0);
+}
+
+// A script that writes an argument it was not given by name, or through the argument
+// array, leaves nothing behind for the next call at its level either.
+TEST_F(FunctionScript, ArgumentsWrittenIndirectlyLeaveNothingForTheNextCall) {
+  script_host().set_builtin_variable = set_argument;
+  ASSERT_TRUE(load({{"scr_by_name", "variable_local_set('argument6', 'by name'); return argument6"},
+                    {"scr_by_array", "argument[7] = 'by array'; return argument7"},
+                    {"scr_read", "return string(argument6) + string(argument7)"}}));
+  RValue r = run("return scr_by_name(1) + ' ' + scr_read(1) + ' ' + scr_by_array() + ' ' + scr_read()");
+  EXPECT_EQ(text_of(r), "by name 00 by array 00");
+  EXPECT_TRUE(reported_errors().empty());
 }
 
 TEST_F(FunctionScript, ResultOfAScriptWithoutReturnIsItsLastCall) {

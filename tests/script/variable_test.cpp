@@ -100,6 +100,15 @@ TEST(VariableNames, IdsAreStableAndNamed) {
   EXPECT_EQ(variable_name(499), "<unknown built-in variable>");
 }
 
+// Only argument0 .. argument15, spelt without leading zeros, are argument slots.
+TEST(VariableNames, ArgumentNumbers) {
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"argument0", 0},   {"argument9", 9},    {"argument10", 10},  {"argument15", 15}, {"argument16", -1},
+      {"argument01", -1}, {"argument00", -1},  {"argument", -1},    {"argument1x", -1}, {"Argument1", -1},
+      {"argument_relative", -1}, {"argument100", -1}, {"xargument1", -1}};
+  for (const auto& [name, slot] : cases) EXPECT_EQ(argument_number(name), slot) << name;
+}
+
 TEST(Globals, GlobalvarDeclaresOnceAndKeepsItsValue) {
   init_globals();
   std::int32_t id = user_variable_id("vt_global");
