@@ -28,6 +28,19 @@ struct RShownWindow {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// The test's own connection watches windows that the program under test may take
+// away at any moment (between listing the windows and asking for their attributes, say):
+// an X error on that connection means "gone" and must not end the test program, whose
+// default X error handler would exit. Errors on other connections (SDL's, in tests that
+// drive the form in-process) go to the handler that was there before.
+inline Display* g_probe_display = nullptr;
+inline XErrorHandler g_previous_x_error_handler = nullptr;
+
+inline int probe_x_error(Display* display, XErrorEvent* event) {
+  if (display == g_probe_display) return 0;
+  return g_previous_x_error_handler ? g_previous_x_error_handler(display, event) : 0;
+}
+
 class XServer {
  public:
   XServer(int width, int height) { start(width, height); }
@@ -148,10 +161,17 @@ class XServer {
     }
     name_ = ":" + number.substr(0, number.find('\n'));
     display_ = XOpenDisplay(name_.c_str());
-    if (!display_) error_ = "cannot connect to Xvfb on " + name_;
+    if (!display_) {
+      error_ = "cannot connect to Xvfb on " + name_;
+      return;
+    }
+    g_probe_display = display_;
+    const XErrorHandler previous = XSetErrorHandler(probe_x_error);
+    if (previous != probe_x_error) g_previous_x_error_handler = previous;
   }
 
   void stop() {
+    if (display_ && g_probe_display == display_) g_probe_display = nullptr;
     if (display_) XCloseDisplay(display_);
     display_ = nullptr;
     if (pid_ > 0) {

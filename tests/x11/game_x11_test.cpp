@@ -22,7 +22,9 @@ constexpr std::uint32_t kRoomColour = 0xFF000000u | vx::testing::kClearedFrameCo
 // Whether a shown window has this size and shows only the room's colour.
 bool shows_room(const vx::testing::XServer& server, const vx::testing::RShownWindow& w) {
   if (w.width != 400 || w.height != 300) return false;
-  for (std::uint32_t p : server.capture(w.x, w.y, w.width, w.height))
+  const std::vector<std::uint32_t> pixels = server.capture(w.x, w.y, w.width, w.height);
+  if (pixels.empty()) return false;  // not readable (gone, or off the screen)
+  for (std::uint32_t p : pixels)
     if (p != kRoomColour) return false;
   return true;
 }
