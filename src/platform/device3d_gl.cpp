@@ -98,15 +98,12 @@ bool GlDevice::make_backbuffer(int width, int height, bool depth_buffer) {
   bb_height_ = std::max(height, 1);
   gl_.GenFramebuffers(1, &bb_framebuffer_);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, bb_framebuffer_);
-  // A texture rather than a renderbuffer, so that a clear can fill it directly.
+  gl_.GenRenderbuffers(1, &bb_color_);
+  gl_.BindRenderbuffer(GL_RENDERBUFFER, bb_color_);
   // The desktop format has no alpha: the channel is cleared to 1 here and never
   // written (see set_render_target), so destination alpha always reads as 1.
-  glGenTextures(1, &bb_color_);
-  glBindTexture(GL_TEXTURE_2D, bb_color_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bb_width_, bb_height_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-  glBindTexture(GL_TEXTURE_2D, bound_texture_);
-  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bb_color_, 0);
+  gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, bb_width_, bb_height_);
+  gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, bb_color_);
   if (depth_buffer) {
     gl_.GenRenderbuffers(1, &bb_depth_);
     gl_.BindRenderbuffer(GL_RENDERBUFFER, bb_depth_);
@@ -118,7 +115,6 @@ bool GlDevice::make_backbuffer(int width, int height, bool depth_buffer) {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  bb_queued_ = true;
   return true;
 }
 
@@ -126,7 +122,7 @@ void GlDevice::free_backbuffer() {
   if (!gl_.BindFramebuffer) return;  // the context never got that far
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
   if (bb_framebuffer_) gl_.DeleteFramebuffers(1, &bb_framebuffer_);
-  if (bb_color_) glDeleteTextures(1, &bb_color_);
+  if (bb_color_) gl_.DeleteRenderbuffers(1, &bb_color_);
   if (bb_depth_) gl_.DeleteRenderbuffers(1, &bb_depth_);
   bb_framebuffer_ = bb_color_ = bb_depth_ = 0;
 }
@@ -222,7 +218,6 @@ bool GlDevice::present(const DeviceRect& source, const DeviceRect& dest, std::ui
   gl_.BlitFramebuffer(source.left, source.top, source.right, source.bottom, dest.left, window_height - dest.top,
                       dest.right, window_height - dest.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   SDL_GL_SwapWindow(window_);
-  bb_queued_ = false;
   set_render_target(target_);
   return glGetError() == GL_NO_ERROR;
 }
@@ -247,7 +242,7 @@ bool GlDevice::read_window_pixels(const DeviceRect& rect, std::uint32_t* out_arg
 void GlDevice::clear(bool target, bool depth, std::uint32_t argb, float z) {
   flush();
   GLbitfield mask = 0;
-  if (target && !fill_backbuffer(argb)) {
+  if (target) {
     // The back buffer's alpha is always 1: writing it as 1 keeps it so and lets the
     // clear write whole pixels, which is much cheaper than leaving a channel alone.
     set_clear_color(target_ == 0 ? argb | 0xFF000000u : argb);
@@ -263,24 +258,8 @@ void GlDevice::clear(bool target, bool depth, std::uint32_t argb, float z) {
   glScissor(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
   if (target_ == 0) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClear(mask);
-  if (target_ == 0) {
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    bb_queued_ = true;
-  }
+  if (target_ == 0) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   glDisable(GL_SCISSOR_TEST);
-}
-
-bool GlDevice::fill_backbuffer(std::uint32_t argb) {
-  // Writing the pixels straight into the back buffer saves the rasteriser a pass
-  // over them, but has to wait for the drawing already queued on it; so only a
-  // clear with nothing queued since the last present (the usual first step of a
-  // frame) goes this way.
-  if (target_ != 0 || bb_queued_ || !gl_.ClearTexSubImage) return false;
-  DeviceRect r{viewport_[0], viewport_[1], viewport_[0] + viewport_[2], viewport_[1] + viewport_[3]};
-  if (!clip_rect(r, bb_width_, bb_height_)) return true;
-  const std::uint32_t pixel = argb | 0xFF000000u;  // B, G, R, A in memory; alpha stays 1
-  gl_.ClearTexSubImage(bb_color_, 0, r.left, r.top, 0, r.width(), r.height(), 1, GL_BGRA, GL_UNSIGNED_BYTE, &pixel);
-  return true;
 }
 
 void GlDevice::set_viewport(int x, int y, int width, int height) {
@@ -587,7 +566,6 @@ bool GlDevice::copy_rect(TextureHandle source, const DeviceRect& rect, TextureHa
   glDisable(GL_SCISSOR_TEST);
   gl_.BlitFramebuffer(r.left, r.top, r.right, r.bottom, x, y, x + r.width(), y + r.height(), GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
-  if (dest == 0) bb_queued_ = true;
   gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_of(target_));
   return glGetError() == GL_NO_ERROR;
 }

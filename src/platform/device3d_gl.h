@@ -87,9 +87,6 @@ class GlDevice final : public Device3D {
   GlDevice(SDL_Window* window, void* context);
   bool make_backbuffer(int width, int height, bool depth_buffer);
   void free_backbuffer();
-  // Clears the viewport of the back buffer to argb by writing it directly, when that
-  // is the cheaper way; false when the clear must be drawn.
-  bool fill_backbuffer(std::uint32_t argb);
   void apply_default_states();
   void apply_modelview();
   void apply_projection();
@@ -109,7 +106,6 @@ class GlDevice final : public Device3D {
   GlFunctions gl_;
   unsigned bb_framebuffer_ = 0, bb_color_ = 0, bb_depth_ = 0;
   int bb_width_ = 0, bb_height_ = 0;
-  bool bb_queued_ = true;  // drawing into the back buffer was sent since the last present
   std::unordered_map<TextureHandle, Texture> textures_;
   TextureHandle target_ = 0;
   TextureHandle bound_texture_ = 0;

@@ -163,7 +163,6 @@ void GlDevice::send(unsigned mode, int n, Layout layout, const void* vertices, i
     glNormal3f(0, 0, 0);
   }
   glDrawArrays(mode, 0, n);
-  if (target_ == 0) bb_queued_ = true;
   ++stats_.draw_calls;
   stats_.vertices += static_cast<std::uint64_t>(n);
 }

@@ -27,7 +27,6 @@ bool GlFunctions::load() {
   ok &= lookup(BlitFramebuffer, "glBlitFramebuffer");
   ok &= lookup(ClipControl, "glClipControl");
   lookup(ProvokingVertex, "glProvokingVertex");  // optional: flat shading then takes the last vertex
-  lookup(ClearTexSubImage, "glClearTexSubImage");  // optional: clears then go through the pipeline
   return ok;
 }
 

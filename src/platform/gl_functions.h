@@ -19,7 +19,6 @@ struct GlFunctions {
   PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
   PFNGLCLIPCONTROLPROC ClipControl = nullptr;
   PFNGLPROVOKINGVERTEXPROC ProvokingVertex = nullptr;
-  PFNGLCLEARTEXSUBIMAGEPROC ClearTexSubImage = nullptr;  // optional
 
   // Looks every entry point up in the current context; false when a required one
   // is missing (the context is too old for the device).
