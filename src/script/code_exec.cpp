@@ -31,6 +31,21 @@ struct RExecContext {
 int run_depth = 0;
 std::uintptr_t run_stack_base = 0;
 
+// Counts nested runs; the outermost one marks where the stack started.
+struct RunDepth {
+  RunDepth() {
+    if (run_depth++ == 0) run_stack_base = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  }
+  ~RunDepth() { --run_depth; }
+};
+
+// Whether a nested run would use more than kRunStackBudget of stack from the outermost
+// run's start.
+[[gnu::always_inline]] inline bool too_deep() {
+  auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  return run_stack_base > here && run_stack_base - here > kRunStackBudget;
+}
+
 // The host record lives for the whole program; its hooks change, its place does not.
 const RScriptHost& the_host = script_host();
 const RScriptHost& host() { return the_host; }
@@ -236,6 +251,40 @@ bool address(RExecContext& c, const RToken& node, std::int32_t& instance, std::i
   return read_variable(c, node, node.instance, 0, out);
 }
 
+int run(RExecContext& c, RValue& result);
+
+// A script of the game's own list, run here with the caller's self and other: what
+// script_call and evaluate do, without the host hook and execute's general checks (the
+// code is a compiled program, and a running piece of code never has an empty self or
+// other). args becomes argument0..15 for the run.
+[[gnu::noinline]] bool run_script(RExecContext& c, std::int32_t index, const CCode& code, RValue* args,
+                                  RValue& destination) {
+  RValue* const saved_arguments = argument_values;
+  argument_values = args;
+  destination = RValue();
+  error_pending = false;
+  RExecContext inner{c.self, c.other, c.self_variables, nullptr, &code};
+  bool ok;
+  if (too_deep()) {
+    ok = fail(inner, 0, kDeepCallsMessage);
+  } else if (!step(inner, 0)) {
+    ok = false;
+  } else {
+    try {
+      ok = run(inner, destination) != kExecError;
+    } catch (const std::bad_alloc&) {
+      ok = fail(inner, 0, "Out of memory.");
+    }
+  }
+  inner.locals.reset();
+  if (!ok) {
+    destination = RValue(std::string_view("ERROR"));
+    add_script_to_error(index);
+  }
+  argument_values = saved_arguments;
+  return ok;
+}
+
 // The arguments are evaluated straight into the next argument frame; a script takes
 // that frame over as its arguments.
 [[gnu::noinline]] bool call(RExecContext& c, const RToken& node, RValue& destination) {
@@ -248,10 +297,17 @@ bool address(RExecContext& c, const RToken& node, std::int32_t& instance, std::i
   if (node.id >= kFirstExtensionFunction)
     return h.call_extension(node.id - kFirstExtensionFunction, c.self, c.other, argc, args, destination);
   if (node.id >= kFirstScriptFunction) {
-    argument_stack::handoff = args;
+    const std::int32_t index = node.id - kFirstScriptFunction;
     const std::uint32_t writes = argument_stack::builtin_writes;
-    bool ok = h.call_script(node.id - kFirstScriptFunction, c.self, c.other, argc, args, destination);
-    argument_stack::handoff = nullptr;
+    bool ok;
+    const CCode* code = h.call_script == script_call ? script_code_to_call(index) : nullptr;
+    if (code && code->compiled() && code->kind() == kCodeProgram) {
+      ok = run_script(c, index, *code, args, destination);
+    } else {
+      argument_stack::handoff = args;
+      ok = h.call_script(index, c.self, c.other, argc, args, destination);
+      argument_stack::handoff = nullptr;
+    }
     if (argument_stack::builtin_writes == writes) frame.limit(argc);
     return ok;
   }
@@ -576,18 +632,6 @@ int run(RExecContext& c, RValue& result) {
   return exec(c, root, result);
 }
 
-// Counts nested runs; the outermost one marks where the stack started.
-struct RunDepth {
-  RunDepth() {
-    if (run_depth++ == 0) run_stack_base = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-  }
-  ~RunDepth() { --run_depth; }
-  bool too_deep() const {
-    auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    return run_stack_base > here && run_stack_base - here > kRunStackBudget;
-  }
-};
-
 }  // namespace
 
 bool execute(const CCode& code, CInstance* self, CInstance* other, RValue& result) {
@@ -606,7 +650,7 @@ bool execute(const CCode& code, CInstance* self, CInstance* other, RValue& resul
   }
   RunDepth depth;
   RExecContext c{self, other, host().instance_variables(self), nullptr, &code};
-  if (depth.too_deep()) return fail(c, 0, kDeepCallsMessage);
+  if (too_deep()) return fail(c, 0, kDeepCallsMessage);
   if (!step(c, 0)) return false;
   try {
     return run(c, result) != kExecError;

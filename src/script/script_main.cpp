@@ -75,15 +75,26 @@ const CCode* script_code(std::int32_t index) {
   return index >= 0 && static_cast<std::size_t>(index) < codes.size() ? codes[index].get() : nullptr;
 }
 
+const CCode* script_code_to_call(std::int32_t index) {
+  // Every call asks: the code first, then whether the script still exists.
+  if (index < 0 || static_cast<std::size_t>(index) >= codes.size()) return nullptr;
+  const CCode* code = codes[static_cast<std::size_t>(index)].get();
+  return code && scripts && scripts->exists(index) ? code : nullptr;
+}
+
 bool script_call(std::int32_t index, CInstance* self, CInstance* other, int argc, RValue* args, RValue& result) {
-  const CCode* code = script_exists(index) ? script_code(index) : nullptr;
+  const CCode* code = script_code_to_call(index);
   if (!code) return false;
   RArgumentScope arguments(args, argc);
   result = RValue();
   if (evaluate(*code, self, other, result)) return true;
-  // Nested failures read from the outermost script inwards.
-  error_text = "In script " + script_name(index) + ":\r" + error_text;
+  add_script_to_error(index);
   return false;
+}
+
+void add_script_to_error(std::int32_t index) {
+  // In place: a runaway recursion adds thousands of lines to one long text.
+  error_text.insert(0, "In script " + script_name(index) + ":\r");
 }
 
 namespace {

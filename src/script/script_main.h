@@ -51,10 +51,17 @@ std::int32_t script_find(std::string_view name);
 bool compile_scripts();
 // The compiled code of a script, or null before compile_scripts.
 const CCode* script_code(std::int32_t index);
+// The code a call of the script runs: null when the script does not exist or has no
+// code (then script_call fails at once).
+const CCode* script_code_to_call(std::int32_t index);
 
 // Calls a script with self and other unchanged. A failure prefixes error_text with
 // "In script " and the name and gives false; the arguments are restored either way.
 bool script_call(std::int32_t index, CInstance* self, CInstance* other, int argc, RValue* args, RValue& result);
+
+// Puts "In script " and the script's name in front of error_text after a failed run
+// of its code, so nested failures read from the outermost script inwards.
+void add_script_to_error(std::int32_t index);
 
 // script_execute, registered among the resource functions.
 void register_script_functions();

@@ -8,6 +8,7 @@
 #include "library/function_math.h"
 #include "runner/option_main.h"
 #include "script/code_error.h"
+#include "script/code_variable.h"
 #include "script/error_report.h"
 #include "script/script_main.h"
 #include "script/variable_class.h"
@@ -162,6 +163,27 @@ TEST_F(FunctionScript, NestedScriptErrorsReadFromTheOutermostScriptInwards) {
   EXPECT_EQ(m.rfind("In script scr_outer:\rIn script scr_middle:\rIn script scr_inner:\rError in code at line 1:\r", 0), 0u) << m;
   EXPECT_NE(m.find("Division by 0."), std::string::npos);
   EXPECT_EQ(printed, std::vector<std::string>{"before"});
+  EXPECT_FALSE(error_pending);
+}
+
+// Runaway recursion ends in the orderly error, every level adding its line.
+TEST_F(FunctionScript, RunawayRecursionEndsInAnErrorThroughEveryLevel) {
+  ASSERT_TRUE(load({{"scr_down", "if (argument0 > 0) depth = argument0; return scr_down(argument0 + 1)"}}));
+  run("r = scr_down(0); print('not reached')");
+  ASSERT_EQ(reported_errors().size(), 1u);
+  const std::string& m = reported_errors()[0];
+  EXPECT_EQ(m.rfind("In script scr_down:\rIn script scr_down:\r", 0), 0u) << m.substr(0, 200);
+  const std::string tail = "Calls nested too deeply.";
+  ASSERT_GE(m.size(), tail.size());
+  EXPECT_EQ(m.substr(m.size() - tail.size()), tail);
+  RValue depth;
+  ASSERT_TRUE(self_variables.get(variable_id("depth"), 0, depth));
+  // One "In script" line per level: levels 1..depth wrote depth, level 0 did not.
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = m.find("In script scr_down:\r", at)) != std::string::npos; at += 1) ++lines;
+  EXPECT_EQ(static_cast<double>(lines), depth.real + 2);  // the level that did not start too
+  EXPECT_GT(depth.real, 100);
+  EXPECT_TRUE(printed.empty());
   EXPECT_FALSE(error_pending);
 }
 
