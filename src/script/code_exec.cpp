@@ -252,6 +252,7 @@ bool address(RExecContext& c, const RToken& node, std::int32_t& instance, std::i
 }
 
 int run(RExecContext& c, RValue& result);
+int exec_block(RExecContext& c, const RToken& node, RValue& result);
 
 // A script of the game's own list, run here with the caller's self and other: what
 // script_call and evaluate do, without the host hook and execute's general checks (the
@@ -261,9 +262,11 @@ int run(RExecContext& c, RValue& result);
                                   RValue& destination) {
   RValue* const saved_arguments = argument_values;
   argument_values = args;
-  destination = RValue();
+  destination.set_real(0);
+  if (!destination.str.empty()) destination.str = RString();
   error_pending = false;
   RExecContext inner{c.self, c.other, c.self_variables, nullptr, &code};
+  const RToken& root = code.root();
   bool ok;
   if (too_deep()) {
     ok = fail(inner, 0, kDeepCallsMessage);
@@ -271,18 +274,16 @@ int run(RExecContext& c, RValue& result);
     ok = false;
   } else {
     try {
-      ok = run(inner, destination) != kExecError;
+      ok = (root.kind == kNodeBlock ? exec_block(inner, root, destination) : run(inner, destination)) != kExecError;
     } catch (const std::bad_alloc&) {
       ok = fail(inner, 0, "Out of memory.");
     }
   }
-  inner.locals.reset();
-  if (!ok) {
-    destination = RValue(std::string_view("ERROR"));
-    add_script_to_error(index);
-  }
   argument_values = saved_arguments;
-  return ok;
+  if (ok) return true;
+  destination = RValue(std::string_view("ERROR"));
+  add_script_to_error(index);
+  return false;
 }
 
 // The arguments are evaluated straight into the next argument frame; a script takes

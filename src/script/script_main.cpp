@@ -16,11 +16,14 @@ namespace {
 
 RValue top_level_arguments[kMaxArguments];
 
-CResourceList<CScript>* scripts = nullptr;
-// Compiled code by script index, beside the list.
-std::vector<std::unique_ptr<CCode>> codes;
-
 }  // namespace
+
+namespace script_calls {
+CResourceList<CScript>* scripts = nullptr;
+std::vector<std::unique_ptr<CCode>> codes;
+}  // namespace script_calls
+using script_calls::codes;
+using script_calls::scripts;
 
 RValue* argument_values = top_level_arguments;
 
@@ -73,13 +76,6 @@ bool compile_scripts() {
 
 const CCode* script_code(std::int32_t index) {
   return index >= 0 && static_cast<std::size_t>(index) < codes.size() ? codes[index].get() : nullptr;
-}
-
-const CCode* script_code_to_call(std::int32_t index) {
-  // Every call asks: the code first, then whether the script still exists.
-  if (index < 0 || static_cast<std::size_t>(index) >= codes.size()) return nullptr;
-  const CCode* code = codes[static_cast<std::size_t>(index)].get();
-  return code && scripts && scripts->exists(index) ? code : nullptr;
 }
 
 bool script_call(std::int32_t index, CInstance* self, CInstance* other, int argc, RValue* args, RValue& result) {

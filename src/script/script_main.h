@@ -3,19 +3,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/resource_list.h"
 #include "script/argument_stack.h"
+#include "script/code_class.h"
 #include "script/script_class.h"
 #include "script/script_host.h"
 
 namespace vx {
 
 class CInstance;
-class CCode;
 
 // argument0 .. argument15 (also argument[0] .. argument[15]) of the running code: 16
 // values, read and written as argument_values[i].
@@ -52,8 +54,17 @@ bool compile_scripts();
 // The compiled code of a script, or null before compile_scripts.
 const CCode* script_code(std::int32_t index);
 // The code a call of the script runs: null when the script does not exist or has no
-// code (then script_call fails at once).
-const CCode* script_code_to_call(std::int32_t index);
+// code (then script_call fails at once). Inline: every script call asks.
+namespace script_calls {
+extern CResourceList<CScript>* scripts;
+extern std::vector<std::unique_ptr<CCode>> codes;  // by script index, beside the list
+}  // namespace script_calls
+inline const CCode* script_code_to_call(std::int32_t index) {
+  using namespace script_calls;
+  if (static_cast<std::size_t>(index) >= codes.size()) return nullptr;  // a negative index too
+  const CCode* code = codes[static_cast<std::size_t>(index)].get();
+  return code && scripts && scripts->exists(index) ? code : nullptr;
+}
 
 // Calls a script with self and other unchanged. A failure prefixes error_text with
 // "In script " and the name and gives false; the arguments are restored either way.
