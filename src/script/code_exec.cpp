@@ -240,15 +240,25 @@ bool address(RExecContext& c, const RToken& node, std::int32_t& instance, std::i
         out = variable->value;
         return true;
       }
-  } else if (node.argument >= 0) {
-    out = argument_values[node.argument];
-    return true;
   } else if (node.instance == kInstanceSelf || node.instance == kInstanceUnqualified) {
     // A built-in variable of self (an unqualified one is never a globalvar).
     host().get_builtin_variable(c.self, node.id, 0, out);
     return true;
   }
   return read_variable(c, node, node.instance, 0, out);
+}
+
+[[gnu::noinline]] void copy_text(RValue& out, const RValue& value) { out.str = value.str; }
+
+// argument0..15 of the running script (RToken::argument), the most common simple
+// variables, without setting up a frame: only a value that holds text on either side
+// takes a call.
+[[gnu::noinline]] bool read_argument(const RToken& node, RValue& out) {
+  const RValue& value = argument_values[node.argument];
+  out.kind = value.kind;
+  out.real = value.real;
+  if (!value.str.empty() || !out.str.empty()) copy_text(out, value);
+  return true;
 }
 
 int run(RExecContext& c, RValue& result);
@@ -258,7 +268,7 @@ int exec_block(RExecContext& c, const RToken& node, RValue& result);
 // script_call and evaluate do, without the host hook and execute's general checks (the
 // code is a compiled program, and a running piece of code never has an empty self or
 // other). args becomes argument0..15 for the run.
-[[gnu::noinline]] bool run_script(RExecContext& c, std::int32_t index, const CCode& code, RValue* args,
+[[gnu::always_inline]] inline bool run_script(RExecContext& c, std::int32_t index, const CCode& code, RValue* args,
                                   RValue& destination) {
   RValue* const saved_arguments = argument_values;
   argument_values = args;
@@ -288,27 +298,26 @@ int exec_block(RExecContext& c, const RToken& node, RValue& result);
 
 // The arguments are evaluated straight into the next argument frame; a script takes
 // that frame over as its arguments.
+[[gnu::always_inline]] inline bool eval_arguments(RExecContext& c, const RToken& node, RValue* args) {
+  for (const RToken& argument : node.children)
+    if (!eval(c, argument, *args++)) return false;
+  return true;
+}
+
+// Built-in functions, extension functions, and scripts through the host's hook.
 [[gnu::noinline]] bool call(RExecContext& c, const RToken& node, RValue& destination) {
   RArgumentFrame frame;
   RValue* args = frame.values();
+  if (!eval_arguments(c, node, args)) return false;
   const int argc = static_cast<int>(node.children.size());
-  for (int i = 0; i < argc; ++i)
-    if (!eval(c, node.children[i], args[i])) return false;
   const RScriptHost& h = host();
   if (node.id >= kFirstExtensionFunction)
     return h.call_extension(node.id - kFirstExtensionFunction, c.self, c.other, argc, args, destination);
   if (node.id >= kFirstScriptFunction) {
-    const std::int32_t index = node.id - kFirstScriptFunction;
     const std::uint32_t writes = argument_stack::builtin_writes;
-    bool ok;
-    const CCode* code = h.call_script == script_call ? script_code_to_call(index) : nullptr;
-    if (code && code->compiled() && code->kind() == kCodeProgram) {
-      ok = run_script(c, index, *code, args, destination);
-    } else {
-      argument_stack::handoff = args;
-      ok = h.call_script(index, c.self, c.other, argc, args, destination);
-      argument_stack::handoff = nullptr;
-    }
+    argument_stack::handoff = args;
+    bool ok = h.call_script(node.id - kFirstScriptFunction, c.self, c.other, argc, args, destination);
+    argument_stack::handoff = nullptr;
     if (argument_stack::builtin_writes == writes) frame.limit(argc);
     return ok;
   }
@@ -317,6 +326,26 @@ int exec_block(RExecContext& c, const RToken& node, RValue& result);
   h.call_builtin(node.id, c.self, c.other, argc, args, result);
   destination = std::move(result);
   return true;
+}
+
+// A call of a script of the game's own list whose code is compiled runs the script
+// right here (run_script); any other goes the general way.
+[[gnu::noinline]] bool call_script_here(RExecContext& c, const RToken& node, RValue& destination) {
+  const std::int32_t index = node.id - kFirstScriptFunction;
+  const CCode* code = host().call_script == script_call ? script_code_to_call(index) : nullptr;
+  if (!code || !code->compiled() || code->kind() != kCodeProgram) return call(c, node, destination);
+  RArgumentFrame frame;
+  RValue* args = frame.values();
+  if (!eval_arguments(c, node, args)) return false;
+  const std::uint32_t writes = argument_stack::builtin_writes;
+  bool ok = run_script(c, index, *code, args, destination);
+  if (argument_stack::builtin_writes == writes) frame.limit(static_cast<int>(node.children.size()));
+  return ok;
+}
+
+[[gnu::always_inline]] inline bool call_function(RExecContext& c, const RToken& node, RValue& destination) {
+  if (node.id >= kFirstScriptFunction && node.id < kFirstExtensionFunction) return call_script_here(c, node, destination);
+  return call(c, node, destination);
 }
 
 // eval dispatches to one function per node kind with a tail call, so every kind pays
@@ -358,9 +387,9 @@ bool eval(RExecContext& c, const RToken& node, RValue& out) {
     case kTkConstant:
       out = node.value;
       return true;
-    case kTkSimpleVariable: return read_simple(c, node, out);
+    case kTkSimpleVariable: return node.argument >= 0 ? read_argument(node, out) : read_simple(c, node, out);
     case kTkVariable: return read_indexed(c, node, out);
-    case kTkFunction: return call(c, node, out);
+    case kTkFunction: return call_function(c, node, out);
     case kNodeUnary: return eval_unary(c, node, out);
     case kNodeBinary: return eval_binary(c, node, out);
     default: return not_an_expression(c, node);
@@ -531,7 +560,7 @@ bool loop_goes_on(int body_code, int& code) {
 }
 
 [[gnu::noinline]] int exec_call(RExecContext& c, const RToken& node, RValue& result) {
-  return call(c, node, result) ? kExecDone : kExecError;
+  return call_function(c, node, result) ? kExecDone : kExecError;
 }
 
 [[gnu::noinline]] int exec_if(RExecContext& c, const RToken& node, RValue& result) {
