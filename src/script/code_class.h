@@ -103,6 +103,14 @@ enum : std::int32_t {
   kFirstInstanceId = 100000,
 };
 
+// Whether the user variables of an instance value live in a list the interpreter
+// reaches without searching for an instance (self, local, global, or unqualified,
+// which is global or self).
+constexpr bool direct_instance(std::int32_t instance) {
+  return instance == kInstanceSelf || instance == kInstanceUnqualified || instance == kInstanceLocal ||
+         instance == kInstanceGlobal;
+}
+
 // Nesting limits that keep the recursive phases and the tree walk within the
 // stack: deeper code fails to compile with kNestingMessage.
 constexpr int kMaxParseDepth = 500;
@@ -112,10 +120,15 @@ inline constexpr const char* kNestingMessage = "Code nested too deeply.";
 struct RToken {
   std::int32_t kind = kNodeEmpty;
   std::int32_t id = 0;
-  std::int32_t instance = 0;  // kind 8: the rounded instance value
+  std::int32_t instance = 0;  // kinds 7 and 8 with a constant instance: its rounded value
   std::int32_t position = 0;
   std::int32_t height = 1;  // longest path to a leaf; checked while parsing
   std::int32_t argument = -1;  // kind 8 reading argumentN of self: N (see RScriptHost::argument_slot)
+  // Evaluates on reals alone, with no side effect: a real constant, a user variable
+  // (or cell with such indices) of a direct_instance, or an operator of reals on such
+  // nodes. The interpreter computes these on doubles and falls back to the general
+  // walk when a value turns out missing or a string.
+  bool direct = false;
   RValue value;             // kind 5: the constant
   std::vector<RToken> children;
 };

@@ -91,7 +91,7 @@ CInstance* first_of_object(std::int32_t object) {
 }
 
 // The list that holds a user variable without any instance search, or null.
-CVariableList* direct_list(RExecContext& c, std::int32_t instance, std::int32_t id) {
+[[gnu::always_inline]] inline CVariableList* direct_list(RExecContext& c, std::int32_t instance, std::int32_t id) {
   switch (instance) {
     case kInstanceSelf: return c.self_variables;
     case kInstanceUnqualified: return is_globalvar(id) ? &global_variables() : c.self_variables;
@@ -203,6 +203,100 @@ bool store(RExecContext& c, std::int32_t id, std::int32_t instance, std::int32_t
 // ---- expressions ----
 
 bool eval(RExecContext& c, const RToken& node, RValue& out);
+
+// ---- direct nodes (RToken::direct): computed on doubles, variables read in place ----
+
+bool direct_real(RExecContext& c, const RToken& node, double& out, const RString*& text);
+
+// The variable of a direct variable node, or null when it does not exist (yet).
+[[gnu::always_inline]] inline RVariable* direct_variable(RExecContext& c, const RToken& node) {
+  CVariableList* list = direct_list(c, node.instance, node.id);
+  return list ? list->find(node.id) : nullptr;
+}
+
+// Evaluates a direct node: true with its real and the string field the general walk
+// leaves in a real it computes (its leftmost operand's, see RValue); false, with
+// nothing changed, when a value is missing or a string or an operation fails.
+// Constants and simple variables, the usual operands, are read here; the rest is
+// computed by direct_real.
+[[gnu::always_inline]] inline bool direct_operand(RExecContext& c, const RToken& node, double& out,
+                                                  const RString*& text) {
+  const RValue* value;
+  if (node.kind == kTkConstant) {
+    value = &node.value;
+  } else if (node.kind == kTkSimpleVariable) {
+    const RVariable* variable = direct_variable(c, node);
+    if (!variable || !variable->value.is_real()) return false;
+    value = &variable->value;
+  } else {
+    return direct_real(c, node, out, text);
+  }
+  out = value->real;
+  text = &value->str;
+  return true;
+}
+
+// One index of a direct variable node; false for an index that is missing, a string,
+// negative or 32000 and more, which the general walk then reports.
+[[gnu::always_inline]] inline bool direct_index_part(RExecContext& c, const RToken& child, std::int32_t& n) {
+  double real;
+  const RString* text;
+  if (!direct_operand(c, child, real, text)) return false;
+  n = round_int32(real);
+  return static_cast<std::uint32_t>(n) < static_cast<std::uint32_t>(kArrayRowLength);
+}
+
+// The combined index of a direct variable node (0 for a simple variable).
+bool direct_index(RExecContext& c, const RToken& node, std::int32_t& index) {
+  index = 0;
+  if (node.kind == kTkSimpleVariable) return true;
+  const RToken* child = node.children.data() + 1;
+  if (!direct_index_part(c, child[0], index)) return false;
+  if (node.children.size() < 3) return true;
+  std::int32_t column;
+  if (!direct_index_part(c, child[1], column)) return false;
+  index = index * kArrayRowLength + column;
+  return true;
+}
+
+// The storage a direct variable node reads, or null where the general walk decides
+// (a missing variable or cell, a bad index).
+[[gnu::noinline]] const RValue* direct_cell(RExecContext& c, const RToken& node) {
+  std::int32_t index;
+  if (!direct_index(c, node, index)) return nullptr;
+  const RVariable* variable = direct_variable(c, node);
+  return variable ? variable->cell(index) : nullptr;
+}
+
+[[gnu::noinline]] bool direct_real(RExecContext& c, const RToken& node, double& out, const RString*& text) {
+  switch (node.kind) {
+    case kTkVariable: {
+      const RValue* cell = direct_cell(c, node);
+      if (!cell || !cell->is_real()) return false;
+      out = cell->real;
+      text = &cell->str;
+      return true;
+    }
+    case kNodeUnary: return direct_operand(c, node.children[0], out, text) && apply_real_unary(node.id, out);
+    case kNodeBinary: {
+      double right;
+      const RString* right_text;
+      return direct_operand(c, node.children[0], out, text) && direct_operand(c, node.children[1], right, right_text) &&
+             apply_real_binary(node.id, out, right);
+    }
+    default: return false;  // constants and simple variables are read by direct_operand
+  }
+}
+
+// A direct node evaluated into out as the general walk would; false leaves out alone.
+bool eval_direct(RExecContext& c, const RToken& node, RValue& out) {
+  double real;
+  const RString* text;
+  if (!direct_operand(c, node, real, text)) return false;
+  out.str = *text;
+  out.set_real(real);
+  return true;
+}
 
 // A variable node's instance and combined array index.
 bool address(RExecContext& c, const RToken& node, std::int32_t& instance, std::int32_t& index) {
@@ -351,11 +445,17 @@ int exec_block(RExecContext& c, const RToken& node, RValue& result);
 // eval dispatches to one function per node kind with a tail call, so every kind pays
 // only for the registers and locals it needs itself.
 [[gnu::noinline]] bool read_indexed(RExecContext& c, const RToken& node, RValue& out) {
+  if (node.direct)
+    if (const RValue* cell = direct_cell(c, node)) {
+      out = *cell;
+      return true;
+    }
   std::int32_t instance, index;
   return address(c, node, instance, index) && read_variable(c, node, instance, index, out);
 }
 
 [[gnu::noinline]] bool eval_unary(RExecContext& c, const RToken& node, RValue& out) {
+  if (node.direct && eval_direct(c, node, out)) return true;
   const RToken& operand = node.children[0];
   if (!eval(c, operand, out)) return false;
   if (const char* message = apply_unary(node.id, out)) return fail(c, operand.position, message);
@@ -363,6 +463,7 @@ int exec_block(RExecContext& c, const RToken& node, RValue& result);
 }
 
 [[gnu::noinline]] bool eval_binary(RExecContext& c, const RToken& node, RValue& out) {
+  if (node.direct && eval_direct(c, node, out)) return true;
   // Both operands always: && and || do not short-circuit.
   const RToken& right = node.children[1];
   if (!eval(c, node.children[0], out)) return false;
@@ -412,46 +513,83 @@ std::int32_t compound_operator(std::int32_t assign) {
   }
 }
 
-[[gnu::noinline]] int assignment(RExecContext& c, const RToken& node) {
+// The compound part and the write of an assignment whose target is at instance and
+// index and whose source evaluated to value.
+int assign_value(RExecContext& c, const RToken& node, std::int32_t instance, std::int32_t index, RValue& value) {
   const RToken& target = node.children[0];
-  const RToken& source = node.children[1];
-  std::int32_t instance, index;
-  if (!address(c, target, instance, index)) return kExecError;
-  RValue value;
-  if (!eval(c, source, value)) return kExecError;
-  const bool compound = node.id != kTkAssign;
-
-  // A user variable that already exists in a list reached without a search is
-  // updated in place (found only now: evaluating the source may add variables).
-  if (index == 0 && target.id >= kUserVariableThreshold)
-    if (CVariableList* list = direct_list(c, instance, target.id))
-      if (RVariable* variable = list->find(target.id)) {
-        if (!compound) {
-          variable->value = std::move(value);
-          return kExecDone;
-        }
-        const std::int32_t op = compound_operator(node.id);
-        RValue& current = variable->value;
-        if (current.is_real() && value.is_real() && apply_real_binary(op, current.real, value.real)) return kExecDone;
-        if (const char* message = apply_binary(op, current, value))
-          return fail_code(c, source.position, message);
-        return kExecDone;
-      }
-
-  if (compound) {
+  if (node.id != kTkAssign) {
     RValue current;
     if (!read_variable(c, target, instance, index, current)) return kExecError;
     if (const char* message = apply_binary(compound_operator(node.id), current, value))
-      return fail_code(c, source.position, message);
+      return fail_code(c, node.children[1].position, message);
     value = std::move(current);
   }
   if (!store(c, target.id, instance, index, value)) return fail_code(c, target.position, "Cannot assign to the variable");
   return kExecDone;
 }
 
+// A direct target is written in place in its list, which is found only after the source
+// was evaluated (that may declare a globalvar or add variables). A compound operator on a
+// cell that does not exist takes the general way (a miss, or 0 with uninitialized_zero).
+int assign_direct(RExecContext& c, const RToken& node, std::int32_t index, RValue& value) {
+  const RToken& target = node.children[0];
+  if (target.instance == kInstanceLocal && !c.locals) c.locals = std::make_unique<CVariableList>();
+  CVariableList* list = direct_list(c, target.instance, target.id);
+  if (node.id == kTkAssign && list) {
+    list->obtain(target.id).cell_for_write(index) = std::move(value);
+    return kExecDone;
+  }
+  RVariable* variable = list ? list->find(target.id) : nullptr;
+  RValue* current = variable ? variable->cell(index) : nullptr;
+  if (!current) return assign_value(c, node, target.instance, index, value);
+  const std::int32_t op = compound_operator(node.id);
+  if (current->is_real() && value.is_real() && apply_real_binary(op, current->real, value.real)) return kExecDone;
+  if (const char* message = apply_binary(op, *current, value)) return fail_code(c, node.children[1].position, message);
+  return kExecDone;
+}
+
+// assign_direct for a direct source computed on doubles (text: see direct_real).
+int assign_direct_real(RExecContext& c, const RToken& node, std::int32_t index, double real, const RString& text) {
+  const RToken& target = node.children[0];
+  if (node.id != kTkAssign) {
+    CVariableList* list = direct_list(c, target.instance, target.id);
+    RVariable* variable = list ? list->find(target.id) : nullptr;
+    RValue* current = variable ? variable->cell(index) : nullptr;
+    if (current && current->is_real() && apply_real_binary(compound_operator(node.id), current->real, real))
+      return kExecDone;
+  }
+  RValue value(real);
+  value.str = text;
+  return assign_direct(c, node, index, value);
+}
+
+[[gnu::noinline]] int assignment(RExecContext& c, const RToken& node) {
+  const RToken& target = node.children[0];
+  const RToken& source = node.children[1];
+  std::int32_t instance, index;
+  if (target.direct && direct_index(c, target, index)) {
+    double real;
+    const RString* text;
+    if (source.direct && direct_operand(c, source, real, text)) return assign_direct_real(c, node, index, real, *text);
+    RValue value;
+    if (!eval(c, source, value)) return kExecError;
+    return assign_direct(c, node, index, value);
+  }
+  if (!address(c, target, instance, index)) return kExecError;
+  RValue value;
+  if (!eval(c, source, value)) return kExecError;
+  return assign_value(c, node, instance, index, value);
+}
+
 // Evaluates a statement's condition, which must be a real; a string fails at the
 // statement's position (the token after its keyword).
 bool condition(RExecContext& c, const RToken& statement, const RToken& node, const char* message, bool& truth) {
+  double real;
+  const RString* text;
+  if (node.direct && direct_operand(c, node, real, text)) {
+    truth = real >= 0.5;
+    return true;
+  }
   RValue value;
   if (!eval(c, node, value)) return false;
   if (!value.is_real()) return fail(c, statement.position, message);

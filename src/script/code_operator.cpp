@@ -40,13 +40,8 @@ bool both_real(const RValue& a, const RValue& b) { return a.is_real() && b.is_re
 
 const char* apply_unary(std::int32_t op, RValue& value) {
   if (!value.is_real()) return "Wrong type of arguments to unary operator.";
-  switch (op) {
-    case kTkNot: value.real = value.real < 0.5 ? 1 : 0; return nullptr;
-    case kTkMinus: value.real = -value.real; return nullptr;
-    case kTkPlus: return nullptr;
-    case kTkBitNot: value.real = as_real(~round_int64(value.real)); return nullptr;
-    default: return "Internal error: unknown unary operator.";
-  }
+  if (!apply_real_unary(op, value.real)) return "Internal error: unknown unary operator.";
+  return nullptr;
 }
 
 const char* apply_binary(std::int32_t op, RValue& left, const RValue& right) {

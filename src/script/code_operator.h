@@ -65,6 +65,30 @@ inline std::int32_t truncated_quotient(double left, double right) {
   }
 }
 
+// Whether apply_real_binary handles op (it may still fail on a divisor of 0).
+constexpr bool real_binary_operator(std::int32_t op) {
+  switch (op) {
+    case kTkPlus: case kTkMinus: case kTkTimes: case kTkDivide: case kTkDiv: case kTkMod:
+    case kTkLess: case kTkLessEqual: case kTkAssign: case kTkEqual: case kTkNotEqual:
+    case kTkGreaterEqual: case kTkGreater: case kTkAnd: case kTkOr: case kTkXor:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// value := op value for a real: exactly apply_unary's result. False, with value
+// unchanged, for an unknown operator.
+inline bool apply_real_unary(std::int32_t op, double& value) {
+  switch (op) {
+    case kTkNot: value = value < 0.5 ? 1 : 0; return true;
+    case kTkMinus: value = -value; return true;
+    case kTkPlus: return true;
+    case kTkBitNot: value = static_cast<double>(~round_int64(value)); return true;
+    default: return false;
+  }
+}
+
 // value := op value. Returns null on success, else the error message (value unchanged).
 const char* apply_unary(std::int32_t op, RValue& value);
 // left := left op right. Returns null on success, else the error message (left unchanged).

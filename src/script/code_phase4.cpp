@@ -23,18 +23,16 @@ class TreeChecker {
   bool check(RToken& node) {
     for (RToken& child : node.children)
       if (!check(child)) return false;
+    bool ok = true;
     switch (node.kind) {
-      case kTkVar:
-        return declare(node);
-      case kTkVariable:
-        return variable(node);
-      case kNodeUnary:
-        return fold_unary(node);
-      case kNodeBinary:
-        return fold_binary(node);
-      default:
-        return true;
+      case kTkVar: ok = declare(node); break;
+      case kTkVariable: ok = variable(node); break;
+      case kNodeUnary: ok = fold_unary(node); break;
+      case kNodeBinary: ok = fold_binary(node); break;
+      default: break;
     }
+    node.direct = ok && direct(node);
+    return ok;
   }
 
  private:
@@ -59,10 +57,10 @@ class TreeChecker {
     if (instance.value.is_real() && instance.value.real == static_cast<double>(kInstanceUnqualified) &&
         std::find(local_declarations_.begin(), local_declarations_.end(), node.id) != local_declarations_.end())
       instance.value.real = static_cast<double>(kInstanceLocal);
+    if (instance.value.is_real()) node.instance = round_int32(instance.value.real);
     if (node.children.size() != 1) return true;
     if (instance.value.is_string()) return fail(instance.position, "Left hand side must be a real value.");
     node.kind = kTkSimpleVariable;
-    node.instance = round_int32(instance.value.real);
     if (node.id < kUserVariableThreshold && (node.instance == kInstanceSelf || node.instance == kInstanceUnqualified))
       node.argument = script_host().argument_slot(node.id);
     return true;
@@ -85,6 +83,23 @@ class TreeChecker {
     if (const char* message = apply_binary(node.id, value, right.value)) return fail(right.position, message);
     make_constant(node, std::move(value));
     return true;
+  }
+
+  // See RToken::direct; children are marked before their parent.
+  static bool direct(const RToken& node) {
+    auto all_direct = [](auto first, auto last) { return std::all_of(first, last, [](const RToken& n) { return n.direct; }); };
+    switch (node.kind) {
+      case kTkConstant: return node.value.is_real();
+      case kTkSimpleVariable: return node.id >= kUserVariableThreshold && direct_instance(node.instance);
+      case kTkVariable: {
+        const RToken& instance = node.children[0];
+        return instance.kind == kTkConstant && instance.value.is_real() && node.id >= kUserVariableThreshold &&
+               direct_instance(node.instance) && all_direct(node.children.begin() + 1, node.children.end());
+      }
+      case kNodeUnary: return all_direct(node.children.begin(), node.children.end());
+      case kNodeBinary: return real_binary_operator(node.id) && all_direct(node.children.begin(), node.children.end());
+      default: return false;
+    }
   }
 
   static void make_constant(RToken& node, RValue value) {

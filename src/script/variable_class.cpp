@@ -27,49 +27,30 @@ RValue read_value(CStream& in) {
 
 }  // namespace
 
-void CVariableList::set(std::int32_t id, std::int32_t index, const RValue& value) {
-  RVariable* var = find(id);
-  if (!var) {
-    items_.push_back(RVariable{id, RValue(), {}});
-    var = &items_.back();
-  }
-  if (index == 0) {
-    var->value = value;
-    return;
-  }
-  // Callers keep 0 <= index < 32000 * 32000.
+RValue& RVariable::grow_to(std::int32_t index) {
   std::size_t row = static_cast<std::uint32_t>(index) / kArrayRowLength;
   std::size_t column = static_cast<std::uint32_t>(index) % kArrayRowLength;
-  if (var->array.size() <= row) var->array.resize(row + 1);
-  auto& cells = var->array[row];
+  if (array.size() <= row) array.resize(row + 1);
+  auto& cells = array[row];
   if (cells.size() <= column) cells.resize(column + 1);
-  cells[column] = value;
+  return cells[column];
+}
+
+void CVariableList::set(std::int32_t id, std::int32_t index, const RValue& value) {
+  obtain(id).cell_for_write(index) = value;
 }
 
 bool CVariableList::get(std::int32_t id, std::int32_t index, RValue& out) const {
-  if (const RVariable* var = find(id)) {
-    if (index == 0) {
-      out = var->value;
+  if (const RVariable* var = find(id))
+    if (const RValue* cell = index >= 0 ? var->cell(index) : nullptr) {
+      out = *cell;
       return true;
     }
-    if (index > 0) {
-      std::size_t row = static_cast<std::uint32_t>(index) / kArrayRowLength;
-      std::size_t column = static_cast<std::uint32_t>(index) % kArrayRowLength;
-      if (row < var->array.size() && column < var->array[row].size()) {
-        out = var->array[row][column];
-        return true;
-      }
-    }
-  }
   if (uninitialized_zero) {
     out.set_real(0);
     return true;
   }
   return false;
-}
-
-void CVariableList::ensure(std::int32_t id) {
-  if (!find(id)) items_.push_back(RVariable{id, RValue(), {}});
 }
 
 void CVariableList::write(CWriteStream& out) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "script/value.h"
@@ -24,6 +25,27 @@ struct RVariable {
   std::int32_t id = 0;
   RValue value;
   std::vector<std::vector<RValue>> array;
+
+  // The storage at index (0 = the plain value), or null when that cell does not exist.
+  // Callers keep 0 <= index < 32000 * 32000.
+  const RValue* cell(std::int32_t index) const {
+    if (index == 0) return &value;
+    std::size_t row = static_cast<std::uint32_t>(index) / kArrayRowLength;
+    std::size_t column = static_cast<std::uint32_t>(index) % kArrayRowLength;
+    if (row >= array.size() || column >= array[row].size()) return nullptr;
+    return &array[row][column];
+  }
+  RValue* cell(std::int32_t index) { return const_cast<RValue*>(std::as_const(*this).cell(index)); }
+  // The storage at index, made first when missing: the rows up to its row and the
+  // cells of its row up to it are added as 0 (rows grow by doubling their room, so
+  // filling an array cell by cell costs linear time).
+  RValue& cell_for_write(std::int32_t index) {
+    if (RValue* existing = cell(index)) return *existing;
+    return grow_to(index);
+  }
+
+ private:
+  RValue& grow_to(std::int32_t index);
 };
 
 class CVariableList {
@@ -35,7 +57,12 @@ class CVariableList {
   // uninitialized_zero setting is on, else false with out unchanged.
   bool get(std::int32_t id, std::int32_t index, RValue& out) const;
   // Creates the variable with value 0 if it does not exist.
-  void ensure(std::int32_t id);
+  void ensure(std::int32_t id) { obtain(id); }
+  // The variable with id, appended (value 0, no cells) when the list has none.
+  RVariable& obtain(std::int32_t id) {
+    if (RVariable* existing = find(id)) return *existing;
+    return items_.emplace_back(RVariable{id, RValue(), {}});
+  }
   void clear() { items_.clear(); }
   // Deep copy of other.
   void assign(const CVariableList& other) { items_ = other.items_; }

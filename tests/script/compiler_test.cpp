@@ -43,6 +43,26 @@ TEST_F(Compiler, SimpleVariableFastPath) {
   EXPECT_EQ(root.children[2].children[0].kind, kTkVariable);  // indexed
 }
 
+// Direct nodes are computed on doubles with variables read in place, so only user
+// variables of self, local and global lists and operators of reals may be marked.
+TEST_F(Compiler, DirectNodes) {
+  const struct {
+    const char* expression;
+    bool direct;
+  } cases[] = {
+      {"a + 1", true},           {"-a * b[1, c]", true},      {"local.a < global.b", true},
+      {"self.a mod 2", true},    {"a[\"s\"]", false},        {"x + 1", false},  // x is built in
+      {"other.a", false},        {"obj_a.a", false},          {"(a).b", false},
+      {"a | 1", false},          {"a + \"s\"", false},        {"add2(a, 1) + 1", false},
+      {"a[add2(1, 1)]", false},  {"argument0 + 1", false},
+  };
+  for (const auto& c : cases) {
+    CCode code(c.expression, true);
+    ASSERT_TRUE(code.compile()) << c.expression << ": " << error_text;
+    EXPECT_EQ(code.root().direct, c.direct) << c.expression;
+  }
+}
+
 TEST_F(Compiler, RecompilingFails) {
   CCode code("x = 1", false);
   ASSERT_TRUE(code.compile());
