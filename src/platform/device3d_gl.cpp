@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <thread>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace vx {
 
@@ -67,6 +72,13 @@ bool clip_rect(DeviceRect& r, int width, int height) {
 GlDevice::GlDevice(SDL_Window* window, void* context) : window_(window), context_(context) {}
 
 std::unique_ptr<GlDevice> GlDevice::create(SDL_Window* window, int width, int height, bool depth_buffer) {
+#ifdef __GLIBC__
+  // The software rasteriser allocates and frees large vertex and bin stores for every
+  // batch it draws. By default the C library gives the freed top of the heap back to
+  // the system each time and then faults it in again page by page for the next batch,
+  // which costs more than the drawing; freed memory up to this much is kept instead.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) return nullptr;
   std::unique_ptr<GlDevice> device(new GlDevice(window, context));
@@ -77,6 +89,15 @@ std::unique_ptr<GlDevice> GlDevice::create(SDL_Window* window, int width, int he
   // Front faces are those that appear clockwise on screen; with the upper-left
   // origin GL sees the screen's winding as it is.
   device->front_face_ = GL_CW;
+  // The limits of the guard band; without a known range there is none.
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, device->max_viewport_);
+  clear_gl_errors();
+  GLfloat range[2] = {0, 0};
+  glGetFloatv(GL_VIEWPORT_BOUNDS_RANGE, range);
+  if (glGetError() == GL_NO_ERROR) {
+    device->viewport_range_[0] = static_cast<int>(std::ceil(range[0]));
+    device->viewport_range_[1] = static_cast<int>(std::floor(range[1]));
+  }
   if (!device->make_backbuffer(width, height, depth_buffer)) return nullptr;
   device->apply_default_states();
   return device;
@@ -218,6 +239,7 @@ bool GlDevice::present(const DeviceRect& source, const DeviceRect& dest, std::ui
   gl_.BlitFramebuffer(source.left, source.top, source.right, source.bottom, dest.left, window_height - dest.top,
                       dest.right, window_height - dest.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   SDL_GL_SwapWindow(window_);
+  restore_scissor();
   set_render_target(target_);
   return glGetError() == GL_NO_ERROR;
 }
@@ -253,13 +275,10 @@ void GlDevice::clear(bool target, bool depth, std::uint32_t argb, float z) {
     mask |= GL_DEPTH_BUFFER_BIT;
   }
   if (!mask) return;
-  // Only the viewport is cleared, as the original renderer does.
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+  // Only the viewport is cleared, as the original renderer does: the scissor is the viewport.
   if (target_ == 0) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClear(mask);
   if (target_ == 0) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-  glDisable(GL_SCISSOR_TEST);
 }
 
 void GlDevice::set_viewport(int x, int y, int width, int height) {
@@ -268,10 +287,43 @@ void GlDevice::set_viewport(int x, int y, int width, int height) {
   viewport_[1] = y;
   viewport_[2] = std::max(width, 0);
   viewport_[3] = std::max(height, 0);
-  // Rows are stored top first, so the viewport's top is its GL origin.
-  glViewport(x, y, viewport_[2], viewport_[3]);
+  apply_viewport();
   glDepthRange(0.0, 1.0);
   apply_projection();
+}
+
+// The rasteriser clips every triangle with a corner outside the viewport, and a
+// sprite at the viewport's left or top edge has one (its corners lie half a pixel
+// out): clipping takes it, and every triangle sent with it, off the fast path. So
+// the GL viewport is made a power of two larger around the game's viewport and the
+// projection smaller by as much, which gives every vertex the same window position
+// to the last bit (only powers of two are scaled), and the scissor keeps the pixels
+// inside the game's viewport, where clipping kept them before.
+int GlDevice::guard_factor(int origin, int size, int axis) const {
+  constexpr int kGuard = 8;
+  for (int k = kGuard; k > 1; k /= 2) {
+    if (size % 2 != 0) break;  // the enlarged viewport would not start on a whole pixel
+    const long long start = origin - static_cast<long long>(k - 1) * size / 2;
+    const long long end = start + static_cast<long long>(k) * size;
+    if (static_cast<long long>(k) * size <= max_viewport_[axis] && start >= viewport_range_[0] &&
+        end <= viewport_range_[1])
+      return k;
+  }
+  return 1;
+}
+
+void GlDevice::apply_viewport() {
+  const int x = viewport_[0], y = viewport_[1], w = viewport_[2], h = viewport_[3];
+  guard_[0] = guard_factor(x, w, 0);
+  guard_[1] = guard_factor(y, h, 1);
+  // Rows are stored top first, so the viewport's top is its GL origin.
+  glViewport(x - (guard_[0] - 1) * w / 2, y - (guard_[1] - 1) * h / 2, guard_[0] * w, guard_[1] * h);
+  restore_scissor();
+}
+
+void GlDevice::restore_scissor() {
+  glScissor(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+  glEnable(GL_SCISSOR_TEST);
 }
 
 void GlDevice::set_transform(TransformKind kind, const Matrix4& matrix) {
@@ -303,8 +355,13 @@ void GlDevice::apply_projection() {
   Matrix4 shift;
   if (viewport_[2] > 0) shift.m[12] = 2 * kHalfPixel / viewport_[2];
   if (viewport_[3] > 0) shift.m[13] = -2 * kHalfPixel / viewport_[3];
+  Matrix4 p = multiply_matrices(transforms_[2], shift);
+  // The guard band's enlarged viewport: x and y shrink by its factors (exactly).
+  for (int row = 0; row < 4; ++row) {
+    p.m[row * 4] /= static_cast<float>(guard_[0]);
+    p.m[row * 4 + 1] /= static_cast<float>(guard_[1]);
+  }
   glMatrixMode(GL_PROJECTION);
-  const Matrix4 p = multiply_matrices(transforms_[2], shift);
   glLoadMatrixf(p.m);
   glMatrixMode(GL_MODELVIEW);
 }
@@ -566,6 +623,7 @@ bool GlDevice::copy_rect(TextureHandle source, const DeviceRect& rect, TextureHa
   glDisable(GL_SCISSOR_TEST);
   gl_.BlitFramebuffer(r.left, r.top, r.right, r.bottom, x, y, x + r.width(), y + r.height(), GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
+  restore_scissor();
   gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_of(target_));
   return glGetError() == GL_NO_ERROR;
 }

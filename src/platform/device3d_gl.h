@@ -92,6 +92,11 @@ class GlDevice final : public Device3D {
   void apply_projection();
   void apply_lights();
   void apply_texture_params();
+  // The GL viewport around the game's viewport, enlarged for the guard band, and the
+  // scissor that keeps drawing inside the game's viewport.
+  void apply_viewport();
+  void restore_scissor();
+  int guard_factor(int origin, int size, int axis) const;
   unsigned framebuffer_of(TextureHandle target);
   bool target_size(TextureHandle target, int* width, int* height);
   // The one place where geometry reaches the driver: n vertices of a GL mode.
@@ -110,6 +115,11 @@ class GlDevice final : public Device3D {
   TextureHandle target_ = 0;
   TextureHandle bound_texture_ = 0;
   int viewport_[4] = {0, 0, 0, 0};
+  // Guard band: the GL viewport is this many times the game's along each axis (a
+  // power of two, 1 for none), and the projection shrinks by as much.
+  int guard_[2] = {1, 1};
+  int max_viewport_[2] = {0, 0};     // the largest GL viewport
+  int viewport_range_[2] = {0, 0};   // where a GL viewport's edges may lie
   Matrix4 transforms_[3];
   static constexpr int kLights = 8;
   LightRecord lights_[kLights];

@@ -1,6 +1,7 @@
 // The OpenGL device, headless: each test draws and reads the pixels back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -126,6 +127,64 @@ TEST_F(DeviceTest, QuadCoversExactlyItsPixelsInVertexColour) {
   EXPECT_EQ(stats.draws, 1u);
   EXPECT_EQ(stats.draw_calls, 1u);
   EXPECT_EQ(stats.vertices, 6u);  // sent as a list of two triangles
+}
+
+// Drawing stays inside the viewport wherever its edges lie: geometry reaching far past
+// every edge fills exactly the viewport, and sprites whose corners lie half a pixel
+// outside it (at its top-left and bottom-right) cover exactly their pixels. Also after
+// a present and after a copy between targets, which use the whole target themselves.
+TEST_F(DeviceTest, DrawingKeepsToTheViewportWhereverItsEdgesLie) {
+  const int bw = device->backbuffer_width(), bh = device->backbuffer_height();
+  struct Case {
+    const char* name;
+    int x, y, w, h;
+    enum { Nothing, Present, Copy } before;
+  };
+  const Case cases[] = {
+      {"even size", 10, 6, 20, 12, Case::Nothing},
+      {"odd size", 9, 5, 21, 13, Case::Nothing},
+      {"at the origin", 0, 0, 16, 10, Case::Nothing},
+      {"past the back buffer's corner", bw - 8, bh - 6, 20, 20, Case::Nothing},
+      {"after a present", 10, 6, 20, 12, Case::Present},
+      {"after a copy", 10, 6, 20, 12, Case::Copy},
+  };
+  const TextureHandle from = device->create_texture(8, 8, true, nullptr, nullptr);
+  const TextureHandle to = device->create_texture(8, 8, true, nullptr, nullptr);
+  ASSERT_TRUE(from && to);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    device->set_viewport(0, 0, bw, bh);
+    device->clear(true, false, kRed, 1);
+    device->set_viewport(c.x, c.y, c.w, c.h);
+    device->set_transform(TransformKind::Projection, screen_projection(c.w, c.h));
+    if (c.before == Case::Present) {
+      ASSERT_TRUE(device->present(DeviceRect{0, 0, 64, 64}, DeviceRect{0, 0, 64, 64}, 0));
+    } else if (c.before == Case::Copy) {
+      ASSERT_TRUE(device->copy_rect(from, DeviceRect{0, 0, 8, 8}, to, 0, 0));
+    }
+    const float far = 3.0f * static_cast<float>(c.w + c.h);
+    quad(-far, -far, far, far, kGreen);
+    quad(0, 0, 2, 3, kBlue);
+    quad(static_cast<float>(c.w - 2), static_cast<float>(c.h - 1), static_cast<float>(c.w),
+         static_cast<float>(c.h), kBlue);
+    // every pixel from the viewport's origin less a margin to the far corner plus a margin
+    const int left = std::max(c.x - 3, 0), top = std::max(c.y - 3, 0);
+    const int right = std::min(c.x + c.w + 3, bw), bottom = std::min(c.y + c.h + 3, bh);
+    std::vector<std::uint32_t> got(static_cast<std::size_t>(right - left) * (bottom - top));
+    ASSERT_TRUE(device->read_pixels(0, DeviceRect{left, top, right, bottom}, got.data()));
+    int wrong = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        const int lx = x - c.x, ly = y - c.y;
+        std::uint32_t want = kRed;
+        if (lx >= 0 && lx < c.w && ly >= 0 && ly < c.h) want = kGreen;
+        if ((lx >= 0 && lx < 2 && ly >= 0 && ly < 3) || (lx >= c.w - 2 && lx < c.w && ly == c.h - 1)) want = kBlue;
+        const std::uint32_t have = got[static_cast<std::size_t>(y - top) * (right - left) + (x - left)];
+        if (have != want && ++wrong <= 5)
+          ADD_FAILURE() << "pixel " << x << "," << y << std::hex << " is " << have << ", not " << want;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST_F(DeviceTest, TexturedQuadShowsEachTexelOnItsPixel) {
