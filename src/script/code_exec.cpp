@@ -356,7 +356,7 @@ bool address(RExecContext& c, const RToken& node, std::int32_t& instance, std::i
 }
 
 int run(RExecContext& c, RValue& result);
-int exec_block(RExecContext& c, const RToken& node, RValue& result);
+int exec(RExecContext& c, const RToken& node, RValue& result);
 
 // A script of the game's own list, run here with the caller's self and other: what
 // script_call and evaluate do, without the host hook and execute's general checks (the
@@ -378,7 +378,14 @@ int exec_block(RExecContext& c, const RToken& node, RValue& result);
     ok = false;
   } else {
     try {
-      ok = (root.kind == kNodeBlock ? exec_block(inner, root, destination) : run(inner, destination)) != kExecError;
+      int outcome = kExecDone;
+      if (root.kind == kNodeBlock) {
+        for (const RToken& statement : root.children)
+          if ((outcome = exec(inner, statement, destination)) != kExecDone) break;
+      } else {
+        outcome = run(inner, destination);
+      }
+      ok = outcome != kExecError;
     } catch (const std::bad_alloc&) {
       ok = fail(inner, 0, "Out of memory.");
     }
@@ -392,18 +399,20 @@ int exec_block(RExecContext& c, const RToken& node, RValue& result);
 
 // The arguments are evaluated straight into the next argument frame; a script takes
 // that frame over as its arguments.
-[[gnu::always_inline]] inline bool eval_arguments(RExecContext& c, const RToken& node, RValue* args) {
+// Gives the number of arguments, or -1 when one of them failed.
+[[gnu::always_inline]] inline int eval_arguments(RExecContext& c, const RToken& node, RValue* args) {
+  int count = 0;
   for (const RToken& argument : node.children)
-    if (!eval(c, argument, *args++)) return false;
-  return true;
+    if (!eval(c, argument, args[count++])) return -1;
+  return count;
 }
 
 // Built-in functions, extension functions, and scripts through the host's hook.
 [[gnu::noinline]] bool call(RExecContext& c, const RToken& node, RValue& destination) {
   RArgumentFrame frame;
   RValue* args = frame.values();
-  if (!eval_arguments(c, node, args)) return false;
-  const int argc = static_cast<int>(node.children.size());
+  const int argc = eval_arguments(c, node, args);
+  if (argc < 0) return false;
   const RScriptHost& h = host();
   if (node.id >= kFirstExtensionFunction)
     return h.call_extension(node.id - kFirstExtensionFunction, c.self, c.other, argc, args, destination);
@@ -430,10 +439,11 @@ int exec_block(RExecContext& c, const RToken& node, RValue& result);
   if (!code || !code->compiled() || code->kind() != kCodeProgram) return call(c, node, destination);
   RArgumentFrame frame;
   RValue* args = frame.values();
-  if (!eval_arguments(c, node, args)) return false;
+  const int argc = eval_arguments(c, node, args);
+  if (argc < 0) return false;
   const std::uint32_t writes = argument_stack::builtin_writes;
   bool ok = run_script(c, index, *code, args, destination);
-  if (argument_stack::builtin_writes == writes) frame.limit(static_cast<int>(node.children.size()));
+  if (argument_stack::builtin_writes == writes) frame.limit(argc);
   return ok;
 }
 
