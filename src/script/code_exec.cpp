@@ -472,21 +472,29 @@ int exec(RExecContext& c, const RToken& node, RValue& result);
   return true;
 }
 
+// The operator applied to the left operand (in out) and a right one.
+[[gnu::noinline]] bool apply_binary_node(RExecContext& c, const RToken& node, RValue& out, const RValue& right) {
+  if (const char* message = apply_binary(node.id, out, right)) return fail(c, node.children[1].position, message);
+  return true;
+}
+
+// eval_binary once the left operand is in out and the right one is not a constant.
+[[gnu::noinline]] bool eval_right_and_apply(RExecContext& c, const RToken& node, RValue& out) {
+  RValue value;
+  if (!eval(c, node.children[1], value)) return false;
+  if (out.is_real() && value.is_real() && apply_real_binary(node.id, out.real, value.real)) return true;
+  return apply_binary_node(c, node, out, value);
+}
+
+// Kept small for the common case of a constant right operand: the rest is handed on.
 [[gnu::noinline]] bool eval_binary(RExecContext& c, const RToken& node, RValue& out) {
   if (node.direct && eval_direct(c, node, out)) return true;
   // Both operands always: && and || do not short-circuit.
-  const RToken& right = node.children[1];
   if (!eval(c, node.children[0], out)) return false;
-  if (right.kind == kTkConstant) {
-    if (out.is_real() && right.value.is_real() && apply_real_binary(node.id, out.real, right.value.real)) return true;
-    if (const char* message = apply_binary(node.id, out, right.value)) return fail(c, right.position, message);
-    return true;
-  }
-  RValue value;
-  if (!eval(c, right, value)) return false;
-  if (out.is_real() && value.is_real() && apply_real_binary(node.id, out.real, value.real)) return true;
-  if (const char* message = apply_binary(node.id, out, value)) return fail(c, right.position, message);
-  return true;
+  const RToken& right = node.children[1];
+  if (right.kind != kTkConstant) return eval_right_and_apply(c, node, out);
+  if (out.is_real() && right.value.is_real() && apply_real_binary(node.id, out.real, right.value.real)) return true;
+  return apply_binary_node(c, node, out, right.value);
 }
 
 [[gnu::noinline]] bool not_an_expression(RExecContext& c, const RToken& node) {
