@@ -166,6 +166,25 @@ TEST_F(FunctionScript, NestedScriptErrorsReadFromTheOutermostScriptInwards) {
   EXPECT_FALSE(error_pending);
 }
 
+// A script runs for the caller's self and other, also where a with statement changed
+// them: its unqualified variables are those of the instance the with statement visits.
+TEST_F(FunctionScript, ScriptsRunForTheCallersSelfAndOther) {
+  ASSERT_TRUE(load({{"scr_set", "v = argument0; return v"}, {"scr_other", "return other.w"}}));
+  other_variables.set(variable_id("w"), 0, RValue(std::string_view("other's w")));
+  self_variables.set(variable_id("w"), 0, RValue(std::string_view("self's w")));
+  RValue r = run("var a, b; with (other) { a = scr_set('in other'); b = scr_other() } scr_set('in self');"
+                 "return a + ', ' + b + ', ' + scr_other()");
+  EXPECT_EQ(text_of(r), "in other, self's w, other's w");
+  RValue v;
+  ASSERT_TRUE(other_variables.get(variable_id("v"), 0, v));
+  EXPECT_EQ(text_of(v), "in other");
+  ASSERT_TRUE(self_variables.get(variable_id("v"), 0, v));
+  EXPECT_EQ(text_of(v), "in self");
+  EXPECT_TRUE(reported_errors().empty());
+  self_variables.clear();
+  other_variables.clear();
+}
+
 // Runaway recursion ends in the orderly error, every level adding its line.
 TEST_F(FunctionScript, RunawayRecursionEndsInAnErrorThroughEveryLevel) {
   ASSERT_TRUE(load({{"scr_down", "if (argument0 > 0) depth = argument0; return scr_down(argument0 + 1)"}}));
