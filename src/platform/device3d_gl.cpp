@@ -119,12 +119,18 @@ bool GlDevice::make_backbuffer(int width, int height, bool depth_buffer) {
   bb_height_ = std::max(height, 1);
   gl_.GenFramebuffers(1, &bb_framebuffer_);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, bb_framebuffer_);
-  gl_.GenRenderbuffers(1, &bb_color_);
-  gl_.BindRenderbuffer(GL_RENDERBUFFER, bb_color_);
-  // The desktop format has no alpha: the channel is cleared to 1 here and never
-  // written (see set_render_target), so destination alpha always reads as 1.
-  gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, bb_width_, bb_height_);
-  gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, bb_color_);
+  // The colour is a texture that the driver stores blue, green, red, alpha (asking for
+  // plain RGBA and giving pixels in that order lets it keep them so): the software
+  // rasteriser keeps its fast paths (its own guard band, whole rectangles, plain
+  // spans) for that layout only. The desktop format has no alpha: the channel is
+  // cleared to 1 here and never written (see set_render_target), so destination
+  // alpha always reads as 1.
+  glGenTextures(1, &bb_color_);
+  glBindTexture(GL_TEXTURE_2D, bb_color_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bb_width_, bb_height_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, bound_texture_);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bb_color_, 0);
   if (depth_buffer) {
     gl_.GenRenderbuffers(1, &bb_depth_);
     gl_.BindRenderbuffer(GL_RENDERBUFFER, bb_depth_);
@@ -143,7 +149,7 @@ void GlDevice::free_backbuffer() {
   if (!gl_.BindFramebuffer) return;  // the context never got that far
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
   if (bb_framebuffer_) gl_.DeleteFramebuffers(1, &bb_framebuffer_);
-  if (bb_color_) gl_.DeleteRenderbuffers(1, &bb_color_);
+  if (bb_color_) glDeleteTextures(1, &bb_color_);
   if (bb_depth_) gl_.DeleteRenderbuffers(1, &bb_depth_);
   bb_framebuffer_ = bb_color_ = bb_depth_ = 0;
 }
