@@ -281,9 +281,12 @@ void GlDevice::clear(bool target, bool depth, std::uint32_t argb, float z) {
     mask |= GL_DEPTH_BUFFER_BIT;
   }
   if (!mask) return;
-  // Only the viewport is cleared, as the original renderer does: the scissor is the viewport.
+  // Only the viewport is cleared, as the original renderer does: the scissor is the
+  // viewport (while drawing only with a guard band).
   if (target_ == 0) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (!guarded()) glEnable(GL_SCISSOR_TEST);
   glClear(mask);
+  if (!guarded()) glDisable(GL_SCISSOR_TEST);
   if (target_ == 0) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 
@@ -305,8 +308,14 @@ void GlDevice::set_viewport(int x, int y, int width, int height) {
 // projection smaller by as much, which gives every vertex the same window position
 // to the last bit (only powers of two are scaled), and the scissor keeps the pixels
 // inside the game's viewport, where clipping kept them before.
+// The software rasteriser keeps a guard band of its own, cheaper than the scissor,
+// for targets of its blue-green-red order without a depth buffer (the back buffer
+// and surfaces in 2D mode): there the GL viewport stays the game's.
+bool GlDevice::wants_guard_band() const { return target_ == 0 && bb_depth_ != 0; }
+
 int GlDevice::guard_factor(int origin, int size, int axis) const {
   constexpr int kGuard = 8;
+  if (!wants_guard_band()) return 1;
   for (int k = kGuard; k > 1; k /= 2) {
     if (size % 2 != 0) break;  // the enlarged viewport would not start on a whole pixel
     const long long start = origin - static_cast<long long>(k - 1) * size / 2;
@@ -327,9 +336,14 @@ void GlDevice::apply_viewport() {
   restore_scissor();
 }
 
+bool GlDevice::guarded() const { return guard_[0] > 1 || guard_[1] > 1; }
+
 void GlDevice::restore_scissor() {
   glScissor(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
-  glEnable(GL_SCISSOR_TEST);
+  if (guarded())
+    glEnable(GL_SCISSOR_TEST);
+  else
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlDevice::set_transform(TransformKind kind, const Matrix4& matrix) {
@@ -595,7 +609,12 @@ bool GlDevice::set_render_target(TextureHandle texture) {
   if (!framebuffer) return false;
   gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, texture ? GL_TRUE : GL_FALSE);
+  const bool was_guarded = guarded();
   target_ = texture;
+  if (was_guarded != wants_guard_band()) {
+    apply_viewport();
+    apply_projection();
+  }
   return true;
 }
 

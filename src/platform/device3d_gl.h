@@ -97,6 +97,8 @@ class GlDevice final : public Device3D {
   void apply_viewport();
   void restore_scissor();
   int guard_factor(int origin, int size, int axis) const;
+  bool wants_guard_band() const;
+  bool guarded() const;
   unsigned framebuffer_of(TextureHandle target);
   bool target_size(TextureHandle target, int* width, int* height);
   // The one place where geometry reaches the driver: n vertices of a GL mode.

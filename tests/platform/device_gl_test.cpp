@@ -46,6 +46,7 @@ class DeviceTest : public ::testing::Test {
                             {x0 - 0.5f, y1 - 0.5f, 0, color, 0, v1}};
     device->draw(PrimitiveKind::TriangleFan, 2, v);
   }
+  void check_drawing_keeps_to_the_viewport();
   static PlatformWindow* window_;
   std::unique_ptr<Device3D> device;
 };
@@ -132,13 +133,28 @@ TEST_F(DeviceTest, QuadCoversExactlyItsPixelsInVertexColour) {
 // Drawing stays inside the viewport wherever its edges lie: geometry reaching far past
 // every edge fills exactly the viewport, and sprites whose corners lie half a pixel
 // outside it (at its top-left and bottom-right) cover exactly their pixels. Also after
-// a present and after a copy between targets, which use the whole target themselves.
+// a present, after a copy between targets, which use the whole target themselves, and
+// after drawing into a surface. In 2D mode (no depth buffer) and in 3D mode, where the
+// device and the rasteriser keep drawing inside the viewport in different ways.
 TEST_F(DeviceTest, DrawingKeepsToTheViewportWhereverItsEdgesLie) {
+  for (const bool depth : {false, true}) {
+    SCOPED_TRACE(depth ? "3D mode" : "2D mode");
+    device.reset();
+    device = window_->create_device(depth);
+    ASSERT_NE(device, nullptr);
+    device->set_lighting(false);
+    device->set_cull_mode(CullMode::None);
+    device->set_depth_test(false);
+    check_drawing_keeps_to_the_viewport();
+  }
+}
+
+void DeviceTest::check_drawing_keeps_to_the_viewport() {
   const int bw = device->backbuffer_width(), bh = device->backbuffer_height();
   struct Case {
     const char* name;
     int x, y, w, h;
-    enum { Nothing, Present, Copy } before;
+    enum { Nothing, Present, Copy, Surface } before;
   };
   const Case cases[] = {
       {"even size", 10, 6, 20, 12, Case::Nothing},
@@ -147,6 +163,7 @@ TEST_F(DeviceTest, DrawingKeepsToTheViewportWhereverItsEdgesLie) {
       {"past the back buffer's corner", bw - 8, bh - 6, 20, 20, Case::Nothing},
       {"after a present", 10, 6, 20, 12, Case::Present},
       {"after a copy", 10, 6, 20, 12, Case::Copy},
+      {"after drawing into a surface", 10, 6, 20, 12, Case::Surface},
   };
   const TextureHandle from = device->create_texture(8, 8, true, nullptr, nullptr);
   const TextureHandle to = device->create_texture(8, 8, true, nullptr, nullptr);
@@ -161,6 +178,12 @@ TEST_F(DeviceTest, DrawingKeepsToTheViewportWhereverItsEdgesLie) {
       ASSERT_TRUE(device->present(DeviceRect{0, 0, 64, 64}, DeviceRect{0, 0, 64, 64}, 0));
     } else if (c.before == Case::Copy) {
       ASSERT_TRUE(device->copy_rect(from, DeviceRect{0, 0, 8, 8}, to, 0, 0));
+    } else if (c.before == Case::Surface) {
+      ASSERT_TRUE(device->set_render_target(to));
+      device->set_viewport(0, 0, 8, 8);
+      quad(0, 0, 8, 8, kBlue);
+      ASSERT_TRUE(device->set_render_target(0));
+      device->set_viewport(c.x, c.y, c.w, c.h);
     }
     const float far = 3.0f * static_cast<float>(c.w + c.h);
     quad(-far, -far, far, far, kGreen);
