@@ -92,10 +92,10 @@ CInstance* first_of_object(std::int32_t object) {
 
 // The list that holds a user variable without any instance search, or null.
 [[gnu::always_inline]] inline CVariableList* direct_list(RExecContext& c, std::int32_t instance, std::int32_t id) {
+  if (instance == kInstanceLocal) return c.locals.get();
   switch (instance) {
     case kInstanceSelf: return c.self_variables;
     case kInstanceUnqualified: return is_globalvar(id) ? &global_variables() : c.self_variables;
-    case kInstanceLocal: return c.locals.get();
     case kInstanceGlobal: return &global_variables();
     default: return nullptr;
   }
@@ -247,7 +247,7 @@ bool direct_real(RExecContext& c, const RToken& node, double& out, const RString
 }
 
 // The combined index of a direct variable node (0 for a simple variable).
-bool direct_index(RExecContext& c, const RToken& node, std::int32_t& index) {
+[[gnu::always_inline]] inline bool direct_index(RExecContext& c, const RToken& node, std::int32_t& index) {
   index = 0;
   if (node.kind == kTkSimpleVariable) return true;
   const RToken* child = node.children.data() + 1;
@@ -261,7 +261,7 @@ bool direct_index(RExecContext& c, const RToken& node, std::int32_t& index) {
 
 // The storage a direct variable node reads, or null where the general walk decides
 // (a missing variable or cell, a bad index).
-[[gnu::noinline]] const RValue* direct_cell(RExecContext& c, const RToken& node) {
+[[gnu::always_inline]] inline const RValue* direct_cell(RExecContext& c, const RToken& node) {
   std::int32_t index;
   if (!direct_index(c, node, index)) return nullptr;
   const RVariable* variable = direct_variable(c, node);
@@ -581,7 +581,7 @@ int assign_direct_real(RExecContext& c, const RToken& node, std::int32_t index, 
   return assign_direct(c, node, index, value);
 }
 
-[[gnu::noinline]] int assignment(RExecContext& c, const RToken& node) {
+[[gnu::noinline]] int assignment_general(RExecContext& c, const RToken& node) {
   const RToken& target = node.children[0];
   const RToken& source = node.children[1];
   std::int32_t instance, index;
@@ -599,20 +599,50 @@ int assign_direct_real(RExecContext& c, const RToken& node, std::int32_t index, 
   return assign_value(c, node, instance, index, value);
 }
 
+// The common case first: a direct source into a cell of a direct target that exists.
+[[gnu::noinline]] int assignment(RExecContext& c, const RToken& node) {
+  const RToken& target = node.children[0];
+  const RToken& source = node.children[1];
+  if (target.direct && source.direct) {
+    std::int32_t index = 0;
+    double real;
+    const RString* text;
+    if ((target.kind == kTkSimpleVariable || direct_index(c, target, index)) && direct_operand(c, source, real, text)) {
+      RVariable* variable = direct_variable(c, target);
+      if (RValue* cell = variable ? variable->cell(index) : nullptr) {
+        if (node.id == kTkAssign) {
+          cell->str = *text;
+          cell->set_real(real);
+          return kExecDone;
+        }
+        if (cell->is_real() && apply_real_binary(compound_operator(node.id), cell->real, real)) return kExecDone;
+      }
+      return assign_direct_real(c, node, index, real, *text);
+    }
+  }
+  return assignment_general(c, node);
+}
+
 // Evaluates a statement's condition, which must be a real; a string fails at the
 // statement's position (the token after its keyword).
-bool condition(RExecContext& c, const RToken& statement, const RToken& node, const char* message, bool& truth) {
+[[gnu::noinline]] bool condition_general(RExecContext& c, const RToken& statement, const RToken& node,
+                                         const char* message, bool& truth) {
+  RValue value;
+  if (!eval(c, node, value)) return false;
+  if (!value.is_real()) return fail(c, statement.position, message);
+  truth = value.real >= 0.5;
+  return true;
+}
+
+[[gnu::always_inline]] inline bool condition(RExecContext& c, const RToken& statement, const RToken& node,
+                                             const char* message, bool& truth) {
   double real;
   const RString* text;
   if (node.direct && direct_operand(c, node, real, text)) {
     truth = real >= 0.5;
     return true;
   }
-  RValue value;
-  if (!eval(c, node, value)) return false;
-  if (!value.is_real()) return fail(c, statement.position, message);
-  truth = value.real >= 0.5;
-  return true;
+  return condition_general(c, statement, node, message, truth);
 }
 
 // Runs body with instance as self and the current self as other.
@@ -789,9 +819,9 @@ bool loop_goes_on(int body_code, int& code) {
 }
 
 int exec(RExecContext& c, const RToken& node, RValue& result) {
+  if (node.kind == kTkAssign) return assignment(c, node);  // the most common statement
   switch (node.kind) {
     case kNodeBlock: return exec_block(c, node, result);
-    case kTkAssign: return assignment(c, node);
     case kTkFunction: return exec_call(c, node, result);
     case kTkIf: return exec_if(c, node, result);
     case kTkWhile: return exec_while(c, node, result);

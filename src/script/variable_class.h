@@ -32,8 +32,12 @@ struct RVariable {
     if (index == 0) return &value;
     std::size_t row = static_cast<std::uint32_t>(index) / kArrayRowLength;
     std::size_t column = static_cast<std::uint32_t>(index) % kArrayRowLength;
-    if (row >= array.size() || column >= array[row].size()) return nullptr;
-    return &array[row][column];
+    // Pointer comparisons: no division by the element sizes.
+    const std::vector<RValue>* rows = array.data();
+    if (rows + row >= rows + array.size()) return nullptr;
+    const RValue* cells = rows[row].data();
+    if (cells + column >= cells + rows[row].size()) return nullptr;
+    return cells + column;
   }
   RValue* cell(std::int32_t index) { return const_cast<RValue*>(std::as_const(*this).cell(index)); }
   // The storage at index, made first when missing: the rows up to its row and the

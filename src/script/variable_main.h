@@ -15,7 +15,9 @@ extern bool uninitialized_zero;
 // Empties the global list and the globalvar flags (10000 false entries);
 // called at start-up and at every start of the game.
 void init_globals();
-CVariableList& global_variables();
+// The global list; read on every global variable access, so reached inline.
+extern CVariableList global_variable_list;
+inline CVariableList& global_variables() { return global_variable_list; }
 void global_set(std::int32_t id, std::int32_t index, const RValue& value);
 bool global_get(std::int32_t id, std::int32_t index, RValue& out);
 // Marks id as declared with globalvar and makes sure it exists (value 0).
