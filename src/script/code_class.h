@@ -117,6 +117,8 @@ constexpr int kMaxParseDepth = 500;
 constexpr int kMaxTreeHeight = 2000;
 inline constexpr const char* kNestingMessage = "Code nested too deeply.";
 
+struct RVariable;
+
 struct RToken {
   std::int32_t kind = kNodeEmpty;
   std::int32_t id = 0;
@@ -129,6 +131,11 @@ struct RToken {
   // nodes. The interpreter computes these on doubles and falls back to the general
   // walk when a value turns out missing or a string.
   bool direct = false;
+  // Direct variable nodes: the variable last found for this node and the stamp of its
+  // list then (see CVariableList::stamp); the interpreter's cache, valid only while
+  // the list it reaches has that stamp.
+  mutable std::uint64_t cached_stamp = 0;
+  mutable RVariable* cached_variable = nullptr;
   RValue value;             // kind 5: the constant
   std::vector<RToken> children;
 };

@@ -208,10 +208,21 @@ bool eval(RExecContext& c, const RToken& node, RValue& out);
 
 bool direct_real(RExecContext& c, const RToken& node, double& out, const RString*& text);
 
+[[gnu::noinline]] RVariable* find_and_remember(CVariableList& list, const RToken& node) {
+  RVariable* variable = list.find(node.id);
+  if (variable) {
+    node.cached_stamp = list.stamp();
+    node.cached_variable = variable;
+  }
+  return variable;
+}
+
 // The variable of a direct variable node, or null when it does not exist (yet).
 [[gnu::always_inline]] inline RVariable* direct_variable(RExecContext& c, const RToken& node) {
   CVariableList* list = direct_list(c, node.instance, node.id);
-  return list ? list->find(node.id) : nullptr;
+  if (!list) return nullptr;
+  if (list->stamp() == node.cached_stamp) return node.cached_variable;
+  return find_and_remember(*list, node);
 }
 
 // Evaluates a direct node: true with its real and the string field the general walk

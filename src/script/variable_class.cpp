@@ -87,6 +87,7 @@ void CVariableList::read(CStream& in) {
     }
     items_.push_back(std::move(var));
   }
+  restamp();
 }
 
 }  // namespace vx

@@ -54,6 +54,21 @@ struct RVariable {
 
 class CVariableList {
  public:
+  CVariableList() = default;
+  // Copies and moves give both lists fresh stamps.
+  CVariableList(const CVariableList& other) : items_(other.items_) {}
+  CVariableList(CVariableList&& other) noexcept : items_(std::move(other.items_)) { other.restamp(); }
+  CVariableList& operator=(const CVariableList& other) {
+    assign(other);
+    return *this;
+  }
+  CVariableList& operator=(CVariableList&& other) noexcept {
+    items_ = std::move(other.items_);
+    restamp();
+    other.restamp();
+    return *this;
+  }
+
   // Writes value at index (0 = the plain value); creates the variable and the
   // missing cells (as 0) on the way.
   void set(std::int32_t id, std::int32_t index, const RValue& value);
@@ -65,11 +80,18 @@ class CVariableList {
   // The variable with id, appended (value 0, no cells) when the list has none.
   RVariable& obtain(std::int32_t id) {
     if (RVariable* existing = find(id)) return *existing;
+    restamp();
     return items_.emplace_back(RVariable{id, RValue(), {}});
   }
-  void clear() { items_.clear(); }
+  void clear() {
+    items_.clear();
+    restamp();
+  }
   // Deep copy of other.
-  void assign(const CVariableList& other) { items_ = other.items_; }
+  void assign(const CVariableList& other) {
+    items_ = other.items_;
+    restamp();
+  }
 
   // Saved form: 440, count, then each variable with its rows of cells.
   void write(CWriteStream& out) const;
@@ -86,8 +108,17 @@ class CVariableList {
   }
   const RVariable* find(std::int32_t id) const { return const_cast<CVariableList*>(this)->find(id); }
 
+  // Changes whenever a variable of the list may have moved or gone (one was added, or
+  // the list was cleared, copied or read); no two lists ever share a stamp, so a
+  // variable found in a list stays valid while the list's stamp is the same.
+  std::uint64_t stamp() const { return stamp_; }
+
  private:
+  void restamp() { stamp_ = ++stamps_; }
+
+  static inline std::uint64_t stamps_ = 0;
   std::vector<RVariable> items_;
+  std::uint64_t stamp_ = ++stamps_;
 };
 
 }  // namespace vx

@@ -12,6 +12,7 @@
 #include "script/code_class.h"
 #include "script/code_error.h"
 #include "script/code_exec.h"
+#include "script/code_variable.h"
 #include "script/variable_main.h"
 #include "test_host.h"
 
@@ -145,6 +146,52 @@ TEST(VariableAccess, GlobalvarDeclaredWhileTheSourceRunsRedirectsTheWrite) {
   EXPECT_EQ(g.value, RValue(4.0));
   ASSERT_NE(g.cell(2), nullptr);
   EXPECT_EQ(*g.cell(2), RValue(5.0));
+}
+
+// The interpreter remembers where it last found each variable of a piece of code;
+// running the code for other instances, after lists grew, were cleared or copied, and
+// in fresh runs with new local lists must find the right variable every time.
+TEST(VariableAccess, RememberedVariablesFollowTheirLists) {
+  TestHost host;
+  TestInstance& a = *host.instances[0];
+  TestInstance& b = host.create(2);
+  const std::int32_t n = user_variable_id("n");
+  CCode code("var t; n += 1; c[n] = n; t = c[n] + n; return t * 10 + local.t", false);
+  ASSERT_TRUE(code.compile()) << error_text;
+  auto run_for = [&](TestInstance& instance) {
+    RValue result;
+    EXPECT_TRUE(execute(code, host.handle(instance), host.other(), result)) << error_text;
+    return result.real;
+  };
+  auto n_of = [&](TestInstance& instance) {
+    RValue out;
+    EXPECT_TRUE(instance.variables.get(n, 0, out));
+    return out.real;
+  };
+  a.variables.set(n, 0, RValue(0.0));
+  b.variables.set(user_variable_id("z1"), 0, RValue(1.0));
+  b.variables.set(n, 0, RValue(10.0));
+  EXPECT_EQ(run_for(a), 22);   // n 1, t 2
+  EXPECT_EQ(run_for(b), 242);  // n 11, t 22
+  for (int k = 0; k < 50; ++k) a.variables.set(user_variable_id("grow" + std::to_string(k)), 0, RValue(1.0));
+  EXPECT_EQ(run_for(a), 44);
+  EXPECT_EQ(run_for(b), 264);
+  b.variables.clear();
+  RValue result;
+  EXPECT_FALSE(execute(code, host.handle(b), host.other(), result));
+  EXPECT_NE(error_text.find("Unknown variable n"), std::string::npos) << error_text;
+  b.variables.set(n, 0, RValue(5.0));
+  EXPECT_EQ(run_for(b), 132);
+  b.variables.assign(a.variables);
+  EXPECT_EQ(run_for(b), 66);
+  EXPECT_EQ(n_of(a), 2);
+  EXPECT_EQ(n_of(b), 3);
+  CVariableList moved = std::move(a.variables);
+  a.variables.set(n, 0, RValue(7.0));
+  EXPECT_EQ(run_for(a), 176);
+  RValue out;
+  ASSERT_TRUE(moved.get(n, 0, out));
+  EXPECT_EQ(out, RValue(2.0));
 }
 
 }  // namespace
