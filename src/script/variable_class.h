@@ -32,12 +32,12 @@ struct RVariable {
     if (index == 0) return &value;
     std::size_t row = static_cast<std::uint32_t>(index) / kArrayRowLength;
     std::size_t column = static_cast<std::uint32_t>(index) % kArrayRowLength;
-    // Pointer comparisons: no division by the element sizes.
-    const std::vector<RValue>* rows = array.data();
-    if (rows + row >= rows + array.size()) return nullptr;
-    const RValue* cells = rows[row].data();
-    if (cells + column >= cells + rows[row].size()) return nullptr;
-    return cells + column;
+    // Sizes compared, not pointers: a pointer past a vector's end (or into an empty
+    // one's null storage) may not even be formed.
+    if (row >= array.size()) return nullptr;
+    const std::vector<RValue>& cells = array[row];
+    if (column >= cells.size()) return nullptr;
+    return cells.data() + column;
   }
   RValue* cell(std::int32_t index) { return const_cast<RValue*>(std::as_const(*this).cell(index)); }
   // The storage at index, made first when missing: the rows up to its row and the
