@@ -11,6 +11,7 @@
 #include "script/code_variable.h"
 #include "script/error_report.h"
 #include "script/script_main.h"
+#include "script/script_stress.h"
 #include "script/variable_class.h"
 
 using namespace vx;
@@ -204,6 +205,25 @@ TEST_F(FunctionScript, RunawayRecursionEndsInAnErrorThroughEveryLevel) {
   EXPECT_GT(depth.real, 100);
   EXPECT_TRUE(printed.empty());
   EXPECT_FALSE(error_pending);
+}
+
+// Every script run counts one step of the test-only budget, so a loop of calls runs
+// out inside a call (the odd steps after the run's own first one) and the message
+// carries the script's line.
+TEST_F(FunctionScript, EveryScriptRunCountsAgainstTheStepBudget) {
+  ASSERT_TRUE(load({{"scr_one", "return 1"}}));
+  const std::int64_t saved = script_step_budget;
+  script_step_budget = 50;  // the run, then per pass: the loop's step and the call's
+  run("for (i = 0; i < 1000; i += 1) scr_one()");
+  script_step_budget = saved;
+  ASSERT_EQ(reported_errors().size(), 1u);
+  const std::string& m = reported_errors()[0];
+  EXPECT_EQ(m.rfind("In script scr_one:\r", 0), 0u) << m;
+  EXPECT_NE(m.find(kStepBudgetMessage), std::string::npos) << m;
+  RValue i;
+  ASSERT_TRUE(self_variables.get(variable_id("i"), 0, i));
+  EXPECT_EQ(i.real, 24);  // passes 0..23 ran whole, the call of pass 24 ran out
+  self_variables.clear();
 }
 
 TEST_F(FunctionScript, ScriptExecute) {
