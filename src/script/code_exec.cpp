@@ -270,13 +270,17 @@ bool direct_real(RExecContext& c, const RToken& node, double& out, const RString
   return true;
 }
 
+// The existing cell at index of a direct variable node, or null.
+[[gnu::always_inline]] inline RValue* direct_cell_at(RExecContext& c, const RToken& node, std::int32_t index) {
+  RVariable* variable = direct_variable(c, node);
+  return variable ? variable->cell(index) : nullptr;
+}
+
 // The storage a direct variable node reads, or null where the general walk decides
 // (a missing variable or cell, a bad index).
 [[gnu::always_inline]] inline const RValue* direct_cell(RExecContext& c, const RToken& node) {
   std::int32_t index;
-  if (!direct_index(c, node, index)) return nullptr;
-  const RVariable* variable = direct_variable(c, node);
-  return variable ? variable->cell(index) : nullptr;
+  return direct_index(c, node, index) ? direct_cell_at(c, node, index) : nullptr;
 }
 
 [[gnu::noinline]] bool direct_real(RExecContext& c, const RToken& node, double& out, const RString*& text) {
@@ -366,8 +370,29 @@ bool address(RExecContext& c, const RToken& node, std::int32_t& instance, std::i
   return true;
 }
 
-int run(RExecContext& c, RValue& result);
 int exec(RExecContext& c, const RToken& node, RValue& result);
+
+// Runs the context's code; a program's statements are walked here.
+[[gnu::always_inline]] inline int run(RExecContext& c, RValue& result) {
+  const RToken& root = c.code->root();
+  if (c.code->kind() == kCodeExpression) return eval(c, root, result) ? kExecDone : kExecError;
+  if (root.kind == kNodeEmptyProgram) return kExecDone;
+  if (root.kind != kNodeBlock) return fail_code(c, root.position, "This is not a program.");
+  for (const RToken& statement : root.children)
+    if (int code = exec(c, statement, result)) return code;
+  return kExecDone;
+}
+
+// A run with the checks every run makes: stack depth, the step budget, memory.
+[[gnu::always_inline]] inline bool run_checked(RExecContext& c, RValue& result) {
+  if (too_deep()) return fail(c, 0, kDeepCallsMessage);
+  if (!step(c, 0)) return false;
+  try {
+    return run(c, result) != kExecError;
+  } catch (const std::bad_alloc&) {
+    return fail(c, 0, "Out of memory.");
+  }
+}
 
 // A script of the game's own list, run here with the caller's self and other: what
 // script_call and evaluate do, without the host hook and execute's general checks (the
@@ -381,26 +406,7 @@ int exec(RExecContext& c, const RToken& node, RValue& result);
   if (!destination.str.empty()) destination.str = RString();
   error_pending = false;
   RExecContext inner{c.self, c.other, c.self_variables, nullptr, &code};
-  const RToken& root = code.root();
-  bool ok;
-  if (too_deep()) {
-    ok = fail(inner, 0, kDeepCallsMessage);
-  } else if (!step(inner, 0)) {
-    ok = false;
-  } else {
-    try {
-      int outcome = kExecDone;
-      if (root.kind == kNodeBlock) {
-        for (const RToken& statement : root.children)
-          if ((outcome = exec(inner, statement, destination)) != kExecDone) break;
-      } else {
-        outcome = run(inner, destination);
-      }
-      ok = outcome != kExecError;
-    } catch (const std::bad_alloc&) {
-      ok = fail(inner, 0, "Out of memory.");
-    }
-  }
+  const bool ok = run_checked(inner, destination);
   argument_values = saved_arguments;
   if (ok) return true;
   destination = RValue(std::string_view("ERROR"));
@@ -568,8 +574,7 @@ int assign_direct(RExecContext& c, const RToken& node, std::int32_t index, RValu
     list->obtain(target.id).cell_for_write(index) = std::move(value);
     return kExecDone;
   }
-  RVariable* variable = list ? list->find(target.id) : nullptr;
-  RValue* current = variable ? variable->cell(index) : nullptr;
+  RValue* current = direct_cell_at(c, target, index);
   if (!current) return assign_value(c, node, target.instance, index, value);
   const std::int32_t op = compound_operator(node.id);
   if (current->is_real() && value.is_real() && apply_real_binary(op, current->real, value.real)) return kExecDone;
@@ -581,9 +586,7 @@ int assign_direct(RExecContext& c, const RToken& node, std::int32_t index, RValu
 int assign_direct_real(RExecContext& c, const RToken& node, std::int32_t index, double real, const RString& text) {
   const RToken& target = node.children[0];
   if (node.id != kTkAssign) {
-    CVariableList* list = direct_list(c, target.instance, target.id);
-    RVariable* variable = list ? list->find(target.id) : nullptr;
-    RValue* current = variable ? variable->cell(index) : nullptr;
+    RValue* current = direct_cell_at(c, target, index);
     if (current && current->is_real() && apply_real_binary(compound_operator(node.id), current->real, real))
       return kExecDone;
   }
@@ -619,8 +622,7 @@ int assign_direct_real(RExecContext& c, const RToken& node, std::int32_t index, 
     double real;
     const RString* text;
     if ((target.kind == kTkSimpleVariable || direct_index(c, target, index)) && direct_operand(c, source, real, text)) {
-      RVariable* variable = direct_variable(c, target);
-      if (RValue* cell = variable ? variable->cell(index) : nullptr) {
+      if (RValue* cell = direct_cell_at(c, target, index)) {
         if (node.id == kTkAssign) {
           cell->str = *text;
           cell->set_real(real);
@@ -851,14 +853,6 @@ int exec(RExecContext& c, const RToken& node, RValue& result) {
   }
 }
 
-int run(RExecContext& c, RValue& result) {
-  const RToken& root = c.code->root();
-  if (c.code->kind() == kCodeExpression) return eval(c, root, result) ? kExecDone : kExecError;
-  if (root.kind == kNodeEmptyProgram) return kExecDone;
-  if (root.kind != kNodeBlock) return fail_code(c, root.position, "This is not a program.");
-  return exec(c, root, result);
-}
-
 }  // namespace
 
 bool execute(const CCode& code, CInstance* self, CInstance* other, RValue& result) {
@@ -877,13 +871,7 @@ bool execute(const CCode& code, CInstance* self, CInstance* other, RValue& resul
   }
   RunDepth depth;
   RExecContext c{self, other, host().instance_variables(self), nullptr, &code};
-  if (too_deep()) return fail(c, 0, kDeepCallsMessage);
-  if (!step(c, 0)) return false;
-  try {
-    return run(c, result) != kExecError;
-  } catch (const std::bad_alloc&) {
-    return fail(c, 0, "Out of memory.");
-  }
+  return run_checked(c, result);
 }
 
 bool execute_and_report(const CCode& code, CInstance* self, CInstance* other, RValue& result) {
