@@ -309,8 +309,8 @@ void GlDevice::set_viewport(int x, int y, int width, int height) {
 // to the last bit (only powers of two are scaled), and the scissor keeps the pixels
 // inside the game's viewport, where clipping kept them before.
 // The software rasteriser keeps a guard band of its own, cheaper than the scissor,
-// for targets of its blue-green-red order without a depth buffer (the back buffer
-// and surfaces in 2D mode): there the GL viewport stays the game's.
+// for targets of its blue-green-red order without a depth buffer, such as the back
+// buffer in 2D mode: only the back buffer with a depth buffer gets the device's.
 bool GlDevice::wants_guard_band() const { return target_ == 0 && bb_depth_ != 0; }
 
 int GlDevice::guard_factor(int origin, int size, int axis) const {

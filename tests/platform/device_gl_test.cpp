@@ -87,9 +87,9 @@ TEST_F(DeviceTest, ClearFillsOnlyTheViewportAndRowsRunTopDown) {
   EXPECT_EQ(pixel(10, 3), kRed);
 }
 
-// The first clear after a present writes the back buffer directly, later ones are
-// drawn: both keep to the viewport (clipped at the back buffer's edge), leave alpha
-// at 1 and keep their order with the drawing around them.
+// A clear right after a present and one after drawing give the same pixels: both keep
+// to the viewport (clipped at the back buffer's edge), leave alpha at 1 and keep their
+// order with the drawing around them.
 TEST_F(DeviceTest, ClearAfterAPresentAndAfterDrawingGivesTheSamePixels) {
   const int w = device->backbuffer_width(), h = device->backbuffer_height();
   for (bool presented : {false, true}) {
