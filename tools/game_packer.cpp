@@ -4,7 +4,7 @@
 #include <string>
 
 #include "project_files.h"
-#include "runner/runner_form.h"
+#include "runner/runner_shell.h"
 
 namespace vx {
 

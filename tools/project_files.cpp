@@ -5,7 +5,7 @@
 #include <fstream>
 #include <set>
 
-#include "text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace vx {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_stream.h"
 #include "project_toml.h"
-#include "runner/support_stream.h"
 
 namespace vx {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace vx {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace vx {
 

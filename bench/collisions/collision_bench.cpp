@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "graphics/sprite_class.h"
-#include "runner/runner_form.h"
+#include "runner/runner_builtins.h"
+#include "runner/runner_shell.h"
 #include "script/function_table.h"
 #include "script/script_host.h"
 #include "world/event_name.h"

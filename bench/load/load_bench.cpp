@@ -21,10 +21,10 @@
 #include <random>
 #include <string>
 
+#include "base/byte_stream.h"
+#include "base/temp_directory.h"
 #include "game_builder.h"
-#include "runner/runner_form.h"
-#include "runner/support_stream.h"
-#include "runner/temp_directory.h"
+#include "runner/runner_shell.h"
 
 using namespace vx;
 namespace fs = std::filesystem;

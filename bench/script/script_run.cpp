@@ -10,12 +10,12 @@
 #include <sstream>
 #include <string>
 
-#include "graphics/resource_list.h"
+#include "base/resource_list.h"
+#include "library/function_math.h"
 #include "script/code_class.h"
 #include "script/code_error.h"
 #include "script/code_exec.h"
 #include "script/code_variable.h"
-#include "library/function_math.h"
 #include "script/error_report.h"
 #include "script/function_misc.h"
 #include "script/function_table.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/message_box.h"
 #include "graphics/graphics_d3d.h"
 #include "graphics/graphics_texture.h"
-#include "platform/sdl_video.h"
-#include "runner/support_message.h"
+#include "platform/window_system.h"
 
 using namespace vx;
 

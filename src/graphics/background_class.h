@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/byte_stream.h"
+#include "base/resource_list.h"
 #include "graphics/bitmap32.h"
-#include "graphics/resource_list.h"
-#include "runner/support_stream.h"
 
 namespace vx {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/resource_list.h"
-#include "runner/support_stream.h"
+#include "base/byte_stream.h"
+#include "base/resource_list.h"
 
 namespace vx {
 

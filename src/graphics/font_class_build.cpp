@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/text_encoding.h"
 #include "graphics/font_class.h"
 #include "graphics/graphics_texture.h"
 #include "graphics/sprite_class.h"
@@ -68,7 +69,7 @@ bool build_glyph_sheet(CFont& font) {
   std::vector<RGlyphImage> glyphs(256);
   for (int c = font.first; c <= font.last; ++c) {
     RGlyphImage& g = glyphs[static_cast<std::size_t>(c)];
-    raster->render(static_cast<unsigned char>(c), g);
+    raster->render(cp1252_to_unicode(static_cast<unsigned char>(c)), g);
     font.cell_width[c] = g.b + 1;
     font.advance[c] = g.a + g.b + g.c;
     font.left_offset[c] = g.a;

@@ -9,7 +9,7 @@ namespace vx {
 void register_draw_functions();
 // The window, the display, the screen, textures and surfaces.
 void register_display_functions();
-// Tiles of the current room.
-void register_tile_functions();
+// Fonts and text (function_graphics_text.cpp).
+void register_text_functions();
 
 }  // namespace vx

@@ -1,4 +1,5 @@
 // The window, the display, the screen, textures and surfaces.
+#include "base/game_settings.h"
 #include "graphics/function_graphics.h"
 #include "graphics/graphics_d3d.h"
 #include "graphics/graphics_display.h"
@@ -6,7 +7,6 @@
 #include "graphics/graphics_sync.h"
 #include "graphics/graphics_texture.h"
 #include "graphics/graphics_window.h"
-#include "runner/runner_form.h"
 #include "script/function_table.h"
 
 namespace vx {
@@ -55,7 +55,7 @@ VX_BUILTIN(f_window_set_caption) {
   if (args[0].is_string()) window_set_caption(S(0));
 }
 VX_BUILTIN(f_window_get_caption) { result.set_string(RString(window_get_caption())); }
-VX_BUILTIN(f_window_set_cursor) { game_data().settings.show_cursor = window_set_cursor(A(0)); }
+VX_BUILTIN(f_window_set_cursor) { game_settings.show_cursor = window_set_cursor(A(0)); }
 GET0(window_get_cursor)
 SET1(window_set_color)
 GET0(window_get_color)

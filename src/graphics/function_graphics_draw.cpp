@@ -1,14 +1,13 @@
 // Colours, the drawing state, primitives, the primitive builder, and the sprite and
 // background drawing forms.
-#include "graphics/bm32_color.h"
+#include "graphics/bitmap32_color.h"
 #include "graphics/function_graphics.h"
 #include "graphics/graphics_draw.h"
 #include "graphics/graphics_draw_image.h"
+#include "graphics/graphics_lists.h"
 #include "graphics/graphics_window.h"
-#include "runner/runner_form.h"
 #include "script/function_table.h"
 #include "script/script_host.h"
-#include "world/instance_class.h"
 
 namespace vx {
 
@@ -95,8 +94,18 @@ VX_BUILTIN(f_draw_vertex_texture_color) { draw_vertex_texture_color(A(0), A(1), 
 VX_BUILTIN(f_draw_primitive_end) { draw_primitive_end(); }
 
 // --- sprites: (sprite, subimg, ...) ---
+// The calling instance's image_index (for a subimage of -1), read as game code reads it.
+double self_image_index(CInstance* self) {
+  static std::int32_t image_index = -1;
+  if (!self) return 0;
+  const RScriptHost& host = script_host();
+  if (image_index < 0) image_index = host.find_builtin_variable("image_index");
+  RValue value;
+  if (image_index >= 0) host.get_builtin_variable(self, image_index, 0, value);
+  return value.real;
+}
 bool sprite_image(CInstance* self, const RValue* args, RDrawImage* image) {
-  return sprite_draw_image(round_even(args[0].real), args[1].real, self ? self->image_index : 0, image);
+  return sprite_draw_image(round_even(args[0].real), args[1].real, self_image_index(self), image);
 }
 
 VX_BUILTIN(f_draw_sprite) {
@@ -186,7 +195,7 @@ VX_BUILTIN(f_draw_background_tiled_ext) {
 
 // --- the textures of sprites and backgrounds ---
 VX_BUILTIN(f_sprite_get_texture) {
-  const CSprite* s = game_data().resources.sprites.get(round_even(A(0)));
+  const CSprite* s = sprite_list().get(round_even(A(0)));
   if (!s) {
     report_error("Trying to get texture from non-existing sprite.", false);
     return;
@@ -195,7 +204,7 @@ VX_BUILTIN(f_sprite_get_texture) {
   result.set_real(image < static_cast<int>(s->textures.size()) ? s->textures[image] : -1);
 }
 VX_BUILTIN(f_background_get_texture) {
-  const CBackground* b = game_data().resources.backgrounds.get(round_even(A(0)));
+  const CBackground* b = background_list().get(round_even(A(0)));
   if (!b) {
     report_error("Trying to get texture from non-existing background.", false);
     return;

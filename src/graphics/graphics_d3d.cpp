@@ -5,14 +5,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/message_box.h"
 #include "graphics/graphics_matrix.h"
 #include "graphics/graphics_surface.h"
 #include "graphics/graphics_sync.h"
 #include "graphics/graphics_texture.h"
 #include "graphics/graphics_window.h"
 #include "graphics/image_write.h"
-#include "platform/sdl_video.h"
-#include "runner/support_message.h"
+#include "platform/window_system.h"
 #include "script/script_host.h"
 
 namespace vx {

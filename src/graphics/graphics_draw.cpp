@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "graphics/bm32_color.h"
+#include "graphics/bitmap32_color.h"
 #include "graphics/graphics_d3d.h"
 #include "graphics/graphics_texture.h"
 #include "graphics/graphics_window.h"

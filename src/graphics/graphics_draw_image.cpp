@@ -3,13 +3,18 @@
 #include <cmath>
 #include <numbers>
 
+#include "graphics/graphics_lists.h"
 #include "graphics/graphics_texture.h"
 #include "graphics/graphics_window.h"
-#include "runner/runner_form.h"
 #include "script/script_host.h"
-#include "world/room_main.h"
 
 namespace vx {
+
+namespace {
+// The current room's size, installed by the room module; it leaves the sizes alone
+// without a room.
+void (*room_area)(int* width, int* height) = nullptr;
+}  // namespace
 
 namespace {
 
@@ -18,7 +23,7 @@ double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 }  // namespace
 
 bool sprite_draw_image(int sprite, double subimg, double current_image, RDrawImage* out) {
-  const CSprite* s = game_data().resources.sprites.get(sprite);
+  const CSprite* s = sprite_list().get(sprite);
   if (!s) {
     report_error("Trying to draw non-existing sprite.", false);
     return false;
@@ -41,7 +46,7 @@ bool sprite_draw_image(int sprite, double subimg, double current_image, RDrawIma
 }
 
 bool background_draw_image(int background, RDrawImage* out) {
-  const CBackground* b = game_data().resources.backgrounds.get(background);
+  const CBackground* b = background_list().get(background);
   if (!b) {
     report_error("Trying to draw non-existing background.", false);
     return false;
@@ -50,14 +55,12 @@ bool background_draw_image(int background, RDrawImage* out) {
   return true;
 }
 
+void set_tile_area_hook(void (*room_size)(int* width, int* height)) { room_area = room_size; }
+
 void tile_area_size(int* width, int* height) {
-  if (const CRoomState* state = current_room()) {
-    *width = state->room.width;
-    *height = state->room.height;
-    return;
-  }
   *width = window_state().region_width;
   *height = window_state().region_height;
+  if (room_area) room_area(width, height);
 }
 
 void image_draw(const RDrawImage& image, double x, double y) {

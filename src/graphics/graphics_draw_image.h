@@ -20,8 +20,10 @@ bool sprite_draw_image(int sprite, double subimg, double current_image, RDrawIma
 // False after "Trying to draw non-existing background.".
 bool background_draw_image(int background, RDrawImage* out);
 
-// The room's area, where the tiled forms tile (the region before a room exists).
+// The room's area, where the tiled forms tile (the region before a room exists): the
+// room module installs the room's size.
 void tile_area_size(int* width, int* height);
+void set_tile_area_hook(void (*room_size)(int* width, int* height));
 
 // Angles in degrees; colours are game colours.
 void image_draw(const RDrawImage& image, double x, double y);

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "graphics/graphics_d3d.h"
+#include "graphics/graphics_draw_image.h"
 #include "graphics/graphics_texture.h"
 #include "graphics/graphics_window.h"
 #include "script/script_host.h"
@@ -15,7 +16,6 @@ namespace {
 std::vector<RSurface> g_surfaces;
 int g_target = -1;
 bool g_saved_target = false;  // the back buffer waits while a surface is the target
-void (*g_room_size)(int*, int*) = nullptr;
 
 constexpr int kWhite = 16777215;
 
@@ -63,8 +63,6 @@ std::optional<TBitmap32> surface_read_part(int id, int x, int y, int w, int h) {
   if (!device->read_pixels(t->texture, DeviceRect{x, y, x + w, y + h}, image.pixels.data())) return std::nullopt;
   return image;
 }
-
-void set_tile_area_hook(void (*room_size)(int* width, int* height)) { g_room_size = room_size; }
 
 double surface_create(double w, double h) {
   auto it = std::find_if(g_surfaces.begin(), g_surfaces.end(), [](const RSurface& s) { return !s.exists; });
@@ -164,8 +162,8 @@ void draw_surface_tiled(double id, double x, double y) { draw_surface_tiled_ext(
 void draw_surface_tiled_ext(double id, double x, double y, double xscale, double yscale, double color, double alpha) {
   const RSurface* s = usable(id);
   if (!s) return;
-  int width = window_state().region_width, height = window_state().region_height;
-  if (g_room_size) g_room_size(&width, &height);
+  int width = 0, height = 0;
+  tile_area_size(&width, &height);
   texture_draw_tiled(s->texture, round_even(color), alpha, x, y, xscale, yscale, 0, 0, true, true,
                      RTileArea{0, 0, static_cast<double>(width), static_cast<double>(height)});
 }

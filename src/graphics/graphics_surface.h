@@ -25,9 +25,6 @@ int surface_current_target();
 // The surface's (x, y, w, h), cut to it, as a 32-bit image.
 std::optional<TBitmap32> surface_read_part(int id, int x, int y, int w, int h);
 
-// Where draw_surface_tiled tiles: the room, installed by the room module (the
-// region until then).
-void set_tile_area_hook(void (*room_size)(int* width, int* height));
 
 // Built-in functions.
 double surface_create(double w, double h);

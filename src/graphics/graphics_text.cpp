@@ -4,11 +4,11 @@
 #include <memory>
 #include <numbers>
 
-#include "graphics/bm32_color.h"
+#include "graphics/bitmap32_color.h"
+#include "graphics/graphics_lists.h"
 #include "graphics/graphics_texture.h"
 #include "graphics/graphics_window.h"
 #include "graphics/sprite_class.h"
-#include "runner/runner_form.h"
 
 namespace vx {
 
@@ -29,7 +29,7 @@ void draw_glyph(CFont& font, unsigned char code, double x, double y, double xsca
                          font.cell_height[code], x, y, xscale, yscale, angle);
     return;
   }
-  const CSprite* sprite = game_data().resources.sprites.get(font.sprite);
+  const CSprite* sprite = sprite_list().get(font.sprite);
   if (!sprite) return;
   const std::size_t k = static_cast<std::size_t>(code - font.first);
   if (k >= sprite->images.size() || k >= sprite->textures.size()) return;
@@ -81,8 +81,6 @@ RTextState& text_state() {
   return state;
 }
 
-CFontList& text_font_list() { return game_data().resources.fonts; }
-
 CFont& default_font() {
   if (!g_default_font) {
     g_default_font = std::make_unique<CFont>();
@@ -96,13 +94,13 @@ CFont& default_font() {
 }
 
 CFont& text_font() {
-  if (CFont* font = text_font_list().get(text_state().font)) return *font;
+  if (CFont* font = font_list().get(text_state().font)) return *font;
   return default_font();
 }
 
 void text_free_textures() {
   if (g_default_font) font_free_texture(*g_default_font);
-  free_font_textures(text_font_list());
+  free_font_textures(font_list());
 }
 
 void CTextLines::split(const CFont& font, std::string_view text, int width_limit) {

@@ -19,9 +19,8 @@ struct RTextState {
 };
 RTextState& text_state();
 
-// The fonts text is drawn with: the game's font list, and the default font ("Arial" 12,
-// characters 32 to 127), built on first need.
-CFontList& text_font_list();
+// The default font ("Arial" 12, characters 32 to 127), built on first need; text is
+// otherwise drawn with the game's fonts (font_list).
 CFont& default_font();
 // The selected font when it exists, otherwise the default font.
 CFont& text_font();
@@ -68,6 +67,5 @@ struct RTextLook {
 void draw_text_look(double x, double y, std::string_view text, int sep, int width_limit, const RTextLook& look);
 
 // Registers the text functions in the function table.
-void register_text_functions();
 
 }  // namespace vx

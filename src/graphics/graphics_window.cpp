@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/text_encoding.h"
 #include "graphics/graphics_d3d.h"
 
 namespace vx {
@@ -291,7 +292,7 @@ double window_get_sizeable() { return g_window.sizeable; }
 
 void window_set_caption(const std::string& caption) {
   g_window.caption = caption;
-  if (g_window.window) g_window.window->set_caption(caption);
+  if (g_window.window) g_window.window->set_caption(cp1252_to_utf8(caption));
 }
 std::string window_get_caption() { return g_window.caption; }
 

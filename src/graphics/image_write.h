@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base/byte_stream.h"
 #include "graphics/bitmap32.h"
-#include "runner/support_stream.h"
 
 namespace vx {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_stream.h"
+#include "base/resource_list.h"
 #include "graphics/bitmap32.h"
-#include "graphics/resource_list.h"
 #include "graphics/sprite_mask.h"
-#include "runner/support_stream.h"
 
 namespace vx {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/byte_stream.h"
 #include "graphics/bitmap32.h"
-#include "runner/support_stream.h"
 
 namespace vx {
 

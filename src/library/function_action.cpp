@@ -38,13 +38,6 @@ void register_function_action() {
   register_function("action_fill_color", f_action_nothing, 1);
   register_function("action_line_color", f_action_nothing, 1);
   register_function("action_highscore", f_action_nothing, 0);
-  register_action_move_functions();
-  register_action_instance_functions();
-  register_action_control_functions();
-  register_action_score_functions();
-  register_action_particle_functions();
-  register_action_draw_functions();
-  register_action_effect_function();
 }
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "script/script_main.h"
 #include "script/value.h"
 #include "world/event_action.h"
 #include "world/instance_class.h"
@@ -38,16 +39,14 @@ class CNamedFunction {
   std::int32_t id_ = -1;
 };
 
-// Registers the action functions in the table, in their order.
+// The action functions, in parts that the runner registers in their order around the
+// particle actions (particles/function_particles.h): the first old and empty actions,
+// then moving, instances, control, score, (particles), drawing, (effect).
 void register_function_action();
-// The parts of the module, registered by register_function_action.
 void register_action_move_functions();
 void register_action_instance_functions();
 void register_action_control_functions();
 void register_action_score_functions();
-void register_action_particle_functions();
-// action_effect, the last action function.
-void register_action_effect_function();
 void register_action_draw_functions();
 
 }  // namespace vx

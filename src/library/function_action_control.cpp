@@ -3,16 +3,17 @@
 #include <string>
 #include <string_view>
 
+#include "base/game_settings.h"
 #include "graphics/graphics_window.h"
 #include "library/function_action.h"
 #include "library/function_game.h"
 #include "library/random_generator.h"
-#include "runner/runner_form.h"
 #include "script/code_error.h"
 #include "script/function_table.h"
 #include "script/script_main.h"
 #include "script/variable_builtin.h"
 #include "world/room_main.h"
+#include "world/variable_builtin_world.h"
 
 namespace vx {
 
@@ -178,7 +179,7 @@ VX_BUILTIN(f_action_restart_game) {
 VX_BUILTIN(f_action_set_cursor) {
   variable_state().cursor_sprite = round_int32(args[0].real);
   const bool show = args[1].truth();
-  game_data().settings.show_cursor = show;
+  game_settings.show_cursor = show;
   window_set_cursor(show ? kCursorDefault : kCursorNone);
 }
 VX_BUILTIN(f_action_fullscreen) {

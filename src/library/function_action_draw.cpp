@@ -1,8 +1,8 @@
 // Function_Action: the drawing actions (sprites, backgrounds, text, shapes, gradients,
 // the colour and the font) and the snapshot of the screen.
 #include "graphics/graphics_draw.h"
+#include "graphics/graphics_lists.h"
 #include "library/function_action.h"
-#include "runner/runner_form.h"
 #include "script/function_table.h"
 
 namespace vx {
@@ -21,7 +21,7 @@ RCorners corners(const CInstance* self, const RValue* args) {
 VX_BUILTIN(f_action_draw_sprite) {
   static CNamedFunction draw_sprite("draw_sprite");
   const double sprite = round_int32(args[0].real);
-  if (!game_data().resources.sprites.exists(static_cast<int>(sprite))) {
+  if (!sprite_list().exists(static_cast<int>(sprite))) {
     report_error("Trying to draw a non-existing sprite.", false);
     return;
   }
@@ -31,7 +31,7 @@ VX_BUILTIN(f_action_draw_sprite) {
 VX_BUILTIN(f_action_draw_background) {
   static CNamedFunction plain("draw_background"), tiled("draw_background_tiled");
   const double background = round_int32(args[0].real);
-  if (!game_data().resources.backgrounds.exists(static_cast<int>(background))) {
+  if (!background_list().exists(static_cast<int>(background))) {
     report_error("Trying to draw a non-existing background.", false);
     return;
   }

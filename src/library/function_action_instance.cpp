@@ -7,14 +7,13 @@
 #include "script/function_table.h"
 #include "world/instance_main.h"
 #include "world/object_main.h"
-#include "runner/runner_form.h"
 
 namespace vx {
 
 namespace {
 
 // The objects of the game being played (the list instance_create checks).
-bool object_in_game(std::int32_t object) { return game_data().resources.objects.exists(object); }
+bool object_in_game(std::int32_t object) { return object_exists(object); }
 
 bool object_or_report(std::int32_t object) {
   if (object_in_game(object)) return true;

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string_view>
 
+#include "graphics/graphics_lists.h"
 #include "graphics/sprite_class.h"
 #include "library/function_action.h"
 #include "library/function_game.h"
 #include "library/random_generator.h"
-#include "runner/runner_form.h"
 #include "script/function_table.h"
 
 namespace vx {
@@ -104,7 +104,7 @@ VX_BUILTIN(f_action_move_random) {
 VX_BUILTIN(f_action_wrap) {
   if (!self) return;
   double w = 0, h = 0;
-  if (const CSprite* sprite = game_data().resources.sprites.get(self->sprite_index)) {
+  if (const CSprite* sprite = sprite_list().get(self->sprite_index)) {
     w = sprite->width() * self->image_xscale;
     h = sprite->height() * self->image_yscale;
   }

@@ -3,10 +3,11 @@
 
 #include "graphics/graphics_draw.h"
 #include "graphics/graphics_draw_image.h"
+#include "graphics/graphics_lists.h"
 #include "library/function_action.h"
-#include "runner/runner_form.h"
 #include "script/function_table.h"
 #include "script/variable_builtin.h"
+#include "world/variable_builtin_world.h"
 
 namespace vx {
 
@@ -75,7 +76,7 @@ VX_BUILTIN(f_action_draw_life) {
 VX_BUILTIN(f_action_draw_life_images) {
   const std::int32_t sprite = round_int32(args[2].real);
   RDrawImage image;
-  if (!game_data().resources.sprites.exists(sprite) || !sprite_draw_image(sprite, 0, 0, &image)) return;
+  if (!sprite_list().exists(sprite) || !sprite_draw_image(sprite, 0, 0, &image)) return;
   const double x = action_x(self, args[0].real), y = action_y(self, args[1].real);
   for (std::int32_t i = 0; i < variable_state().lives; ++i)
     image_draw(image, x + static_cast<double>(i) * image.width, y);

@@ -1,10 +1,10 @@
 // Function_Game: deactivating and activating instances (all, by object or id, by
 // region), instance_sprite and sleep.
 #include "library/function_game.h"
-#include "runner/run_handle_others.h"
-#include "runner/run_main.h"
 #include "script/function_table.h"
 #include "world/object_main.h"
+#include "world/step_events.h"
+#include "world/step_hooks.h"
 
 namespace vx {
 

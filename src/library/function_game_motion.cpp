@@ -6,8 +6,8 @@
 
 #include "library/function_game.h"
 #include "library/random_generator.h"
-#include "runner/run_handle_others.h"
 #include "script/function_table.h"
+#include "world/step_events.h"
 
 namespace vx {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "runner/record_io.h"
+#include "base/record_io.h"
 #include "script/value.h"
 
 namespace vx {

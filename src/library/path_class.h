@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/support_stream.h"
+#include "base/byte_stream.h"
 
 namespace vx {
 

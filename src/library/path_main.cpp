@@ -4,12 +4,20 @@
 #include <memory>
 #include <numbers>
 
-#include "runner/runner_form.h"
 #include "world/instance_class.h"
 
 namespace vx {
 
-CResourceList<CPath>& path_list() { return game_data().resources.paths; }
+namespace {
+CResourceList<CPath>* paths = nullptr;
+}  // namespace
+
+void set_path_list(CResourceList<CPath>* list) { paths = list; }
+
+CResourceList<CPath>& path_list() {
+  static CResourceList<CPath> none("__newpath");
+  return paths ? *paths : none;
+}
 
 bool path_exists(std::int32_t index) { return path_list().exists(index); }
 

@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/resource_list.h"
+#include "base/resource_list.h"
 #include "library/path_class.h"
 
 namespace vx {
 
 class CInstance;
 
-// The game's paths (the list read from the game file).
+// The game's paths; the runner points this at the loaded game (until then an empty list).
+void set_path_list(CResourceList<CPath>* paths);
 CResourceList<CPath>& path_list();
 bool path_exists(std::int32_t index);
 CPath* path_get(std::int32_t index);  // null when it does not exist

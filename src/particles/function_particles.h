@@ -12,6 +12,10 @@ namespace vx {
 
 // Registers every particle function, in their fixed order.
 void register_particle_functions();
+// The particle actions and action_effect, the last action function, registered by the
+// runner in their places among the action functions.
+void register_action_particle_functions();
+void register_action_effect_function();
 // The items' share of that order, called by register_particle_functions.
 void register_particle_item_functions();
 

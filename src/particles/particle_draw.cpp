@@ -4,10 +4,10 @@
 #include "graphics/graphics_d3d.h"
 #include "graphics/graphics_draw.h"
 #include "graphics/graphics_draw_image.h"
+#include "graphics/graphics_lists.h"
 #include "graphics/graphics_texture.h"
 #include "particles/particle_main.h"
 #include "particles/particle_shapes.h"
-#include "runner/runner_form.h"
 
 namespace vx {
 
@@ -28,7 +28,7 @@ bool particle_draw_of(const RParticleSystem& system, const RParticle& p, RPartic
   if (p.life < 1) return false;
   const RParticleType& t = type_of(p);
   int images = 1;
-  if (const CSprite* sprite = game_data().resources.sprites.get(t.sprite)) {
+  if (const CSprite* sprite = sprite_list().get(t.sprite)) {
     out->sprite = t.sprite;
     images = sprite->image_count();
   } else {

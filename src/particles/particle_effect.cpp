@@ -5,6 +5,7 @@
 #include "script/value.h"
 #include "script/variable_builtin.h"
 #include "world/room_main.h"
+#include "world/variable_builtin_world.h"
 
 namespace vx {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "graphics/bm32_color.h"
+#include "graphics/bitmap32_color.h"
 #include "library/random_generator.h"
 #include "particles/particle_effect.h"
 #include "particles/particle_shapes.h"

@@ -103,7 +103,7 @@ void draw_particle_systems_at(double depth);
 // textures freed.
 void particle_forget_all();
 
-// Installs the step and drawing hooks and the shutdown.
+// Installs the step and drawing hooks and the clearing of effects at room entry.
 void install_particles();
 
 }  // namespace vx

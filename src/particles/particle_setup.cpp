@@ -1,11 +1,10 @@
-// Hands the particle systems to the step cycle and to room drawing, clears the effects
-// whenever a room is entered, and forgets every system and type when the program ends
-// (while the device still exists, for the shapes' textures).
+// Hands the particle systems to the step cycle and to room drawing, and clears the
+// effects whenever a room is entered. (The runner forgets every system and type when the
+// device is released: particle_forget_all.)
 #include "particles/particle_effect.h"
 #include "particles/particle_main.h"
-#include "runner/runner_form.h"
-#include "runner/step_hooks.h"
 #include "world/room_main.h"
+#include "world/step_hooks.h"
 
 namespace vx {
 
@@ -16,11 +15,6 @@ void install_particles() {
   hooks.particle_depth_below = particle_depth_below;
   hooks.draw_particle_systems = draw_particle_systems_at;
   room_hooks().clear_effects = effect_clear;
-  RRunnerHooks& runner = runner_hooks();
-  runner.release_device = [release = runner.release_device] {
-    particle_forget_all();
-    if (release) release();
-  };
 }
 
 }  // namespace vx

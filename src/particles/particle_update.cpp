@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "graphics/bm32_color.h"
+#include "graphics/bitmap32_color.h"
 #include "particles/particle_main.h"
 #include "script/value.h"
 

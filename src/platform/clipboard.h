@@ -1,4 +1,4 @@
-// The system clipboard's text.
+// The system clipboard's text, in UTF-8.
 #pragma once
 
 #include <string>

@@ -62,7 +62,7 @@ class PlatformWindow {
   virtual void set_minimum_client_size(int width, int height) = 0;
   virtual void set_visible(bool visible) = 0;
   virtual void set_stay_on_top(bool on_top) = 0;
-  virtual void set_caption(const std::string& caption) = 0;
+  virtual void set_caption(const std::string& caption_utf8) = 0;
   // Cursor by the platform's cursor number; -1 hides it.
   virtual void set_cursor(int cursor) = 0;
   // The whole window's opacity, 0 (invisible) to 1; false where the window system

@@ -8,7 +8,6 @@
 
 #include <cmath>
 
-#include "platform/text_cp1252.h"
 
 namespace vx {
 
@@ -82,9 +81,9 @@ class FreeTypeRaster final : public FontRaster {
   int ascent() const override { return ascent_; }
   std::string file() const override { return found_.file; }
 
-  bool render(unsigned char code, RGlyphImage& out) override {
+  bool render(char32_t code_point, RGlyphImage& out) override {
     out = RGlyphImage{};
-    const FT_UInt index = FT_Get_Char_Index(face_, cp1252_to_unicode(code));
+    const FT_UInt index = FT_Get_Char_Index(face_, code_point);
     if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return false;
     FT_GlyphSlot slot = face_->glyph;
     if (found_.synthesise_italic) FT_GlyphSlot_Oblique(slot);

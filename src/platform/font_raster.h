@@ -33,7 +33,7 @@ class FontRaster {
   virtual int line_height() const = 0;
   virtual int ascent() const = 0;
   // The character's widths and its picture; false when it cannot be rendered.
-  virtual bool render(unsigned char code, RGlyphImage& out) = 0;
+  virtual bool render(char32_t code_point, RGlyphImage& out) = 0;
   // The file the family was found in (for tests and diagnostics).
   virtual std::string file() const = 0;
 };

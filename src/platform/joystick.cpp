@@ -11,7 +11,6 @@ namespace vx {
 namespace {
 
 constexpr int kJoysticks = 2;
-constexpr std::size_t kNameLength = 32;
 SDL_Joystick* g_open[kJoysticks] = {nullptr, nullptr};
 
 bool ensure_joysticks() {
@@ -74,8 +73,7 @@ bool joystick_caps(int index, RJoystickCaps& out) {
   SDL_Joystick* js = joystick(index);
   if (js == nullptr) return false;
   const char* name = SDL_JoystickName(js);
-  out.name = utf8_to_cp1252(name ? name : "");
-  if (out.name.size() > kNameLength) out.name.resize(kNameLength);
+  out.name = name ? name : "";
   out.axes = std::max(SDL_JoystickNumAxes(js), 0);
   out.buttons = std::max(SDL_JoystickNumButtons(js), 0);
   out.has_pov = SDL_JoystickNumHats(js) > 0;

@@ -16,7 +16,7 @@ struct RJoystickPosition {
 };
 
 struct RJoystickCaps {
-  std::string name;
+  std::string name;  // UTF-8, as the system gives it
   int axes = 0;
   int buttons = 0;
   bool has_pov = false;

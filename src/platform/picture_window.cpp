@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/sdl_video.h"
+#include "platform/window_system.h"
 
 #ifdef VEXLOR_HAVE_XSHAPE
 // X's headers last: they define macros (None, Status) that our headers use as names.

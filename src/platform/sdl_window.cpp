@@ -5,8 +5,7 @@
 #include <algorithm>
 
 #include "platform/device3d_gl.h"
-#include "platform/sdl_video.h"
-#include "platform/text_cp1252.h"
+#include "platform/window_system.h"
 
 namespace vx {
 
@@ -45,25 +44,6 @@ SDL_SystemCursor system_cursor(int cursor) {
 int g_headless_mouse_x = 0, g_headless_mouse_y = 0;
 
 }  // namespace
-
-std::string cp1252_to_utf8(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    const char32_t code = cp1252_to_unicode(c);
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return out;
-}
 
 SdlWindow::SdlWindow(SDL_Window* window) : window_(window) {}
 
@@ -130,7 +110,7 @@ void SdlWindow::set_visible(bool visible) { visible ? SDL_ShowWindow(window_) : 
 
 void SdlWindow::set_stay_on_top(bool on_top) { SDL_SetWindowAlwaysOnTop(window_, on_top ? SDL_TRUE : SDL_FALSE); }
 
-void SdlWindow::set_caption(const std::string& caption) { SDL_SetWindowTitle(window_, cp1252_to_utf8(caption).c_str()); }
+void SdlWindow::set_caption(const std::string& caption) { SDL_SetWindowTitle(window_, caption.c_str()); }
 
 void SdlWindow::set_cursor(int cursor) {
   if (cursor == -1) {

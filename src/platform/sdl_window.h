@@ -46,7 +46,4 @@ class SdlWindow final : public PlatformWindow {
   bool mode_changed_ = false;
 };
 
-// Windows-1252 text (as games hold it) to UTF-8 (as the window system wants it).
-std::string cp1252_to_utf8(const std::string& text);
-
 }  // namespace vx

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/sdl_video.h"
+#include "platform/window_system.h"
 
 namespace vx {
 
@@ -76,6 +76,35 @@ int side_key_code(int scancode) {
   }
 }
 
+// The length of the UTF-8 sequence that starts with this byte (1 for a stray byte).
+std::size_t sequence_length(unsigned char lead) {
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 1;
+}
+
+// One UTF-8 sequence from text at i: the code point, or U+FFFD for a malformed one;
+// i moves past it.
+char32_t next_character(std::string_view text, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const std::size_t length = sequence_length(lead);
+  if (length == 1) {
+    ++i;
+    return lead < 0x80 ? lead : U'\uFFFD';
+  }
+  char32_t code = lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+      i += k;
+      return U'\uFFFD';
+    }
+    code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  }
+  i += length;
+  return code;
+}
+
 bool in_key_range(int key) { return key >= 0 && key < kKeys; }
 
 // A key-down reaches the handler; the keys that type a control character type it.
@@ -83,7 +112,7 @@ void deliver_key_down(int key) {
   if (in_key_range(key)) g_went_down[static_cast<std::size_t>(key)] = true;
   if (g_handlers.key_down) g_handlers.key_down(key);
   if (key == kBackspace || key == kTab || key == kEnter || key == kEscape) {
-    if (g_handlers.character) g_handlers.character(static_cast<unsigned char>(key));
+    if (g_handlers.character) g_handlers.character(static_cast<char32_t>(key));
   }
 }
 
@@ -93,7 +122,8 @@ void deliver_key_up(int key) {
 
 void deliver_text(const char* utf8) {
   if (!g_handlers.character) return;
-  for (unsigned char c : utf8_to_cp1252(utf8)) g_handlers.character(c);
+  const std::string_view text(utf8);
+  for (std::size_t i = 0; i < text.size();) g_handlers.character(next_character(text, i));
 }
 
 void deliver_button(int button, bool down) {
@@ -178,46 +208,6 @@ bool physically_down(int key) {
   return false;
 }
 
-// One UTF-8 sequence from text at i: the code point, or -1 for a malformed one;
-// i moves past it.
-std::int32_t next_code_point(std::string_view text, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(text[i++]);
-  if (lead < 0x80) return lead;
-  int extra = 0;
-  std::int32_t code = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    code = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    code = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    code = lead & 0x07;
-  } else {
-    return -1;
-  }
-  for (int k = 0; k < extra; ++k) {
-    if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return -1;
-    code = (code << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-  }
-  return code;
-}
-
-// The Windows-1252 byte of a code point, or '?'.
-char cp1252_byte(std::int32_t code) {
-  // 0x80..0x9F hold these characters; 0 marks the five unassigned codes.
-  static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-  if (code >= 0 && code < 0x80) return static_cast<char>(code);
-  if (code >= 0xA0 && code <= 0xFF) return static_cast<char>(code);
-  for (int k = 0; k < 32; ++k)
-    if (high[k] != 0 && high[k] == code) return static_cast<char>(0x80 + k);
-  return '?';
-}
-
 }  // namespace
 
 RWindowEventHandlers& window_event_handlers() { return g_handlers; }
@@ -237,7 +227,7 @@ void inject_text(std::string_view utf8) {
   while (start < utf8.size()) {
     std::size_t end = start;
     for (std::size_t next = start; next < utf8.size();) {
-      next_code_point(utf8, next);
+      next += sequence_length(static_cast<unsigned char>(utf8[next]));
       if (next - start > sizeof(SDL_TextInputEvent::text) - 1) break;
       end = next;
     }
@@ -356,13 +346,6 @@ int virtual_key_code(std::int32_t sym, int scancode, bool num_lock) {
     case SDL_SCANCODE_NONUSBACKSLASH: return 226;
     default: return 0;
   }
-}
-
-std::string utf8_to_cp1252(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) out += cp1252_byte(next_code_point(text, i));
-  return out;
 }
 
 }  // namespace vx

@@ -1,5 +1,5 @@
 // The game window's input messages: the window system's events turned into the
-// Windows virtual-key codes, Windows-1252 characters and button numbers that games
+// Windows virtual-key codes, characters and button numbers that games
 // see, handed to the handlers the input module attaches. Synthetic events (key
 // presses made by the game, scripted input of test runs) enter the same queue and
 // reach the same handlers. Nothing here exposes SDL itself.
@@ -15,7 +15,7 @@ namespace vx {
 struct RWindowEventHandlers {
   void (*key_down)(int key) = nullptr;  // virtual-key code; repeats arrive again
   void (*key_up)(int key) = nullptr;
-  void (*character)(unsigned char c) = nullptr;  // a typed Windows-1252 character
+  void (*character)(char32_t c) = nullptr;       // a typed character (a code point)
   void (*mouse_down)(int button) = nullptr;      // 1 left, 2 right, 3 middle
   void (*mouse_up)(int button) = nullptr;
   void (*wheel)(bool up) = nullptr;
@@ -53,7 +53,5 @@ void set_window_active_override(int state);  // 1 active, 0 inactive, -1 no over
 // their digit codes with Num Lock on and the navigation codes with it off. 0 for a key
 // without a code. sym and scancode are the window system's codes.
 int virtual_key_code(std::int32_t sym, int scancode, bool num_lock);
-// UTF-8 text to Windows-1252; what that code page cannot hold becomes "?".
-std::string utf8_to_cp1252(std::string_view text);
 
 }  // namespace vx

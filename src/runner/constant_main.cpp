@@ -1,7 +1,7 @@
 #include "runner/constant_main.h"
 
-#include "runner/runner_form.h"
-#include "runner/support_message.h"
+#include "base/message_box.h"
+#include "runner/runner_shell.h"
 #include "script/code_class.h"
 #include "script/code_constant.h"
 #include "script/code_error.h"

@@ -5,7 +5,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "runner/record_io.h"
+#include "base/record_io.h"
 
 namespace vx {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/byte_stream.h"
+#include "base/game_settings.h"
 #include "runner/game_resources.h"
-#include "runner/option_main.h"
-#include "runner/support_stream.h"
 
 namespace vx {
 

@@ -1,6 +1,6 @@
 #include "runner/game_resources.h"
 
-#include "runner/record_io.h"
+#include "base/record_io.h"
 
 namespace vx {
 

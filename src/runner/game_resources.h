@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_stream.h"
+#include "base/resource_list.h"
 #include "graphics/background_class.h"
 #include "graphics/font_class.h"
 #include "graphics/sprite_class.h"
 #include "library/path_class.h"
-#include "runner/datanew_class.h"
-#include "runner/resource_list.h"
-#include "runner/support_stream.h"
-#include "runner/trigger_class.h"
+#include "runner/included_file.h"
 #include "script/extension_class.h"
 #include "script/script_class.h"
 #include "sound/sound_class.h"
 #include "world/object_main.h"
 #include "world/room_class.h"
 #include "world/timeline_class.h"
+#include "world/trigger_class.h"
 
 namespace vx {
 

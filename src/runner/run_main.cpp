@@ -1,20 +1,20 @@
 #include "runner/run_main.h"
 
+#include "world/room_draw.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 
+#include "base/game_settings.h"
 #include "graphics/graphics_d3d.h"
 #include "graphics/graphics_window.h"
 #include "graphics/image_write.h"
 #include "library/random_generator.h"
-#include "platform/sdl_video.h"
 #include "platform/timer.h"
 #include "platform/window_events.h"
-#include "runner/option_main.h"
-#include "runner/run_handle_others.h"
-#include "runner/runner_form.h"
-#include "runner/step_hooks.h"
+#include "platform/window_system.h"
+#include "runner/runner_shell.h"
 #include "script/function_table.h"
 #include "script/variable_builtin.h"
 #include "script/variable_main.h"
@@ -23,12 +23,14 @@
 #include "world/object_lists.h"
 #include "world/object_main.h"
 #include "world/room_main.h"
+#include "world/step_events.h"
+#include "world/step_hooks.h"
 #include "world/timeline_main.h"
+#include "world/variable_builtin_world.h"
 
 namespace vx {
 
 bool automatic_draw = true;
-std::int32_t cursor_frame = 0;
 std::int64_t steps_run = 0;
 
 namespace {
@@ -37,8 +39,6 @@ constexpr std::int64_t kSecond = 1000000;
 constexpr std::int32_t kCursorDefault = 0, kCursorNone = -1;
 // Pacing when no room is entered (a game without rooms).
 constexpr std::int32_t kNoRoomSpeed = 30;
-
-RStepClock platform_clock() { return RStepClock{timer_start, timer_elapsed_us, timer_wait_us}; }
 
 // The room speed of this step, corrected in the room itself when it is not above 0.
 std::int32_t current_room_speed() {
@@ -109,18 +109,7 @@ bool draw_entered_room() {
   return true;
 }
 
-VX_BUILTIN(f_game_end) { pending_room = kRoomEndGame; }
-VX_BUILTIN(f_game_restart) { pending_room = kRoomRestart; }
-VX_BUILTIN(f_set_automatic_draw) { automatic_draw = args[0].real >= 0.5; }
-
 }  // namespace
-
-RStepClock& step_clock() {
-  static RStepClock clock = platform_clock();
-  return clock;
-}
-
-void reset_step_clock() { step_clock() = platform_clock(); }
 
 void CStepPacer::start(std::int64_t now) {
   last_ = now;
@@ -289,13 +278,6 @@ void DoStep() {
   if (debug_mode) hooks.refresh_debug_window();
   hooks.clear_pressed_flags();
 }
-
-void register_step_functions() {
-  register_function("game_end", f_game_end, 0);
-  register_function("game_restart", f_game_restart, 0);
-}
-
-void register_step_drawing_functions() { register_function("set_automatic_draw", f_set_automatic_draw, 1); }
 
 void install_step_cycle() {
   RRunnerHooks& hooks = runner_hooks();

@@ -11,20 +11,9 @@ namespace vx {
 // Draw each step's frame and present it (set_automatic_draw). Set once when the
 // program starts; a new game keeps it.
 extern bool automatic_draw;
-// Incremented once per step: the image with which the cursor sprite is drawn.
-extern std::int32_t cursor_frame;
 // Steps run by this program so far (all games and restarts); the number of the next
 // step for the scripted input and the screenshots of test runs.
 extern std::int64_t steps_run;
-
-// The clock the main loop paces with (the platform's timer); tests put a fake here.
-struct RStepClock {
-  void (*start)();
-  std::int64_t (*elapsed_us)();
-  void (*wait_us)(std::int64_t us);
-};
-RStepClock& step_clock();
-void reset_step_clock();
 
 // The main loop's timing after each step: how long to wait for the step's period,
 // and the frames per second counted per whole second of the clock.
@@ -68,8 +57,6 @@ void process_pending_messages();
 bool game_window_is_active();
 
 // game_end, game_restart and set_automatic_draw.
-void register_step_functions();
-void register_step_drawing_functions();
 
 // Hands the game loop and the message processing to the runner shell.
 void install_step_cycle();

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "runner/input_script.h"
-#include "runner/runner_form.h"
 #include "runner/runner_setup.h"
+#include "runner/runner_shell.h"
+#include "world/input_script.h"
 
 namespace {
 

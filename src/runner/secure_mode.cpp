@@ -1,7 +1,7 @@
 #include "runner/secure_mode.h"
 
+#include "base/game_settings.h"
 #include "platform/registry_store.h"
-#include "runner/option_main.h"
 
 namespace vx {
 

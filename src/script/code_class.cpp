@@ -1,10 +1,10 @@
 #include "script/code_class.h"
 
+#include "script/code_checks.h"
 #include "script/code_error.h"
-#include "script/code_phase1.h"
-#include "script/code_phase2.h"
-#include "script/code_phase3.h"
-#include "script/code_phase4.h"
+#include "script/code_lexer.h"
+#include "script/code_parser.h"
+#include "script/code_resolve.h"
 
 namespace vx {
 

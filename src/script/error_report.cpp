@@ -2,10 +2,8 @@
 
 #include <cstdio>
 
-#include "runner/option_main.h"
-#include "script/error_form.h"
+#include "base/game_settings.h"
 #include "script/function_table.h"
-#include "world/event_name.h"
 
 namespace vx {
 
@@ -27,20 +25,11 @@ void write_log(std::string_view message) {
   std::fclose(file);
 }
 
-VX_BUILTIN(f_show_error) { report_error(args[0].str.view(), args[1].real >= 0.5); }
-
 }  // namespace
 
 std::string compose_error_report(std::string_view message, bool fatal) {
   std::string text = fatal ? "FATAL ERROR in\r\n" : "ERROR in\r\n";
-  text += "action number " + std::to_string(static_cast<long long>(event_action) + 1) + "\r\n";
-  if (event_type == kTimeLineMomentEvent) {
-    text += "at time step " + std::to_string(event_number) + "\r\n";
-    text += "of time line " + time_line_name_for_event(event_object) + ":\r\n";
-  } else {
-    text += "of " + event_name(event_type, event_number) + "\r\n";
-    text += "for object " + object_name_for_event(event_object) + ":\r\n";
-  }
+  if (error_host.error_location) text += error_host.error_location();
   text += "\r\n";
   text += message;
   return text;
@@ -54,8 +43,8 @@ void show_error_message(std::string_view message, bool fatal) {
   if (aborting) return;
   if (game_settings.abort_errors) fatal = true;
   if (game_settings.display_errors) {
-    EErrorFormResult choice = error_form().show(message, !fatal);
-    if (!fatal) fatal = choice != EErrorFormResult::Ignore;
+    const bool ignored = error_host.show_error_form && error_host.show_error_form(message, !fatal);
+    if (!fatal) fatal = !ignored;
   }
   if (error_host.clear_input) error_host.clear_input();
   if (game_settings.write_errors) write_log(message);
@@ -72,8 +61,6 @@ void set_error_last(std::string_view message) { last_message = message; }
 bool error_occurred() { return occurred; }
 void set_error_occurred(bool value) { occurred = value; }
 bool error_aborting() { return aborting; }
-
-void register_error_functions() { register_function("show_error", f_show_error, 2); }
 
 void reset_error_state() {
   aborting = false;

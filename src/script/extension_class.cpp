@@ -3,7 +3,7 @@
 #include <numeric>
 #include <utility>
 
-#include "runner/record_io.h"
+#include "base/record_io.h"
 
 namespace vx {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runner/support_stream.h"
+#include "base/byte_stream.h"
 
 namespace vx {
 

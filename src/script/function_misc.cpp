@@ -4,8 +4,7 @@
 #include <fstream>
 #include <memory>
 
-#include "library/function_math.h"
-#include "runner/option_main.h"
+#include "base/game_settings.h"
 #include "script/code_class.h"
 #include "script/code_error.h"
 #include "script/code_exec.h"
@@ -13,6 +12,7 @@
 #include "script/error_report.h"
 #include "script/function_table.h"
 #include "script/script_main.h"
+#include "script/value_text.h"
 #include "script/variable_class.h"
 #include "script/variable_main.h"
 

@@ -7,13 +7,14 @@
 
 namespace vx {
 
-// The whole module in its order: the general functions, the system ones (program
-// priority, application title, clipboard), then the date functions.
-void register_function_misc();
-// The functions that need neither the window nor the platform layer.
+// The module in its order is: these general functions, the system ones (program priority,
+// application title, clipboard; library/function_misc_system.cpp), then the dates.
 void register_function_misc_general();
-// The date functions, registered by register_function_misc in their place.
 void register_function_date();
+// script_execute (function_script.cpp), in the place of the resource functions.
+void register_script_functions();
+// show_error (function_error.cpp), in the place of the interaction functions.
+void register_error_functions();
 
 // Where show_debug_message puts its text: the debug window installs itself here. Unset,
 // the text goes to stderr when the game runs in debug mode (or this flag is set).

@@ -29,9 +29,6 @@ struct RBuiltinFunction {
 void register_function(std::string_view name, BuiltinHandler handler, std::int32_t argument_count);
 // Installs the script host's entries for functions, scripts and error reporting.
 void install_function_hooks();
-// install_function_hooks, then every library module's functions in the fixed module order
-// (once per program). Defined apart from the table, in function_table.cpp.
-void register_all_functions();
 
 std::int32_t function_count();
 const RBuiltinFunction& builtin_function(std::int32_t id);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runner/support_stream.h"
+#include "base/byte_stream.h"
 
 namespace vx {
 

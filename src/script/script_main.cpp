@@ -93,23 +93,4 @@ void add_script_to_error(std::int32_t index) {
   error_text.insert(0, "In script " + script_name(index) + ":\r");
 }
 
-namespace {
-
-VX_BUILTIN(f_script_execute) {
-  std::int32_t index = round_int32(args[0].real);
-  if (!script_exists(index) || !script_code(index)) {
-    report_error("Trying to execute non-existing script.", false);
-    return;
-  }
-  // At most 15 arguments follow the index.
-  if (!script_call(index, self, other, argc > 0 ? argc - 1 : 0, args + 1, result)) {
-    report_error(error_text, false);
-    error_pending = false;
-  }
-}
-
-}  // namespace
-
-void register_script_functions() { register_function("script_execute", f_script_execute, -1); }
-
 }  // namespace vx

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/resource_list.h"
+#include "base/resource_list.h"
 #include "script/argument_stack.h"
 #include "script/code_class.h"
 #include "script/script_class.h"
@@ -22,6 +22,9 @@ class CInstance;
 // argument0 .. argument15 (also argument[0] .. argument[15]) of the running code: 16
 // values, read and written as argument_values[i].
 extern RValue* argument_values;
+// The relative flag of the action being run (the built-in variable argument_relative);
+// the action lists set it.
+extern bool argument_relative;
 
 // Makes the given arguments the current ones (the rest real 0) and brings the previous
 // 16 back when it goes out of scope: around every script call, execute_string and
@@ -75,6 +78,5 @@ bool script_call(std::int32_t index, CInstance* self, CInstance* other, int argc
 void add_script_to_error(std::int32_t index);
 
 // script_execute, registered among the resource functions.
-void register_script_functions();
 
 }  // namespace vx

@@ -2,12 +2,10 @@
 
 #include <vector>
 
-#include "runner/support_message.h"
+#include "base/message_box.h"
 #include "script/script_host.h"
 
 namespace vx {
-
-RVariableHost variable_host;
 
 namespace {
 
@@ -51,15 +49,12 @@ void register_variable(std::string_view name, BuiltinGetter getter, BuiltinSette
   table().push_back({std::string(name.substr(0, kMaxNameLength)), getter, setter, writable});
 }
 
-void register_builtin_variables() {
+void install_builtin_variable_hooks() {
   RScriptHost& host = script_host();
   host.find_builtin_variable = find_builtin_variable;
   host.builtin_variable_name = variable_name_of;
   host.get_builtin_variable = get_variable;
   host.set_builtin_variable = set_variable;
-  if (!table().empty()) return;
-  register_instance_variables();
-  register_game_variables();
 }
 
 std::int32_t builtin_variable_count() { return static_cast<std::int32_t>(table().size()); }
@@ -71,11 +66,6 @@ std::int32_t find_builtin_variable(std::string_view name) {
   for (std::size_t i = 0; i < variables.size(); ++i)
     if (variables[i].name == name) return static_cast<std::int32_t>(i);
   return -1;
-}
-
-RVariableState& variable_state() {
-  static RVariableState state;
-  return state;
 }
 
 }  // namespace vx

@@ -13,7 +13,6 @@
 namespace vx {
 
 class CInstance;
-class CRoom;
 
 // Getters always give a value; a setter's false means the write failed. index is
 // the combined array index (0 when none is written).
@@ -32,11 +31,11 @@ constexpr std::int32_t kMaxBuiltinVariables = 500;
 // Appends an entry; a 501st shows "INTERNAL ERROR: Adding too many variables" and
 // is ignored.
 void register_variable(std::string_view name, BuiltinGetter getter, BuiltinSetter setter, bool writable);
-// Registers the instance variables, the script arguments and the game-wide variables
-// in their fixed order (once per program) and installs the script host's hooks.
-void register_builtin_variables();
-void register_instance_variables();
-void register_game_variables();
+// Installs the script host's built-in variable entries (lookup, names, reading, writing).
+void install_builtin_variable_hooks();
+// The arguments of the running code (argument_relative, argument, argument0..15), in
+// their place between the instance and the game-wide variables.
+void register_argument_variables();
 
 std::int32_t builtin_variable_count();
 const RBuiltinVariable& builtin_variable(std::int32_t id);
@@ -51,62 +50,5 @@ inline bool flag(const RValue& value) { return round_int64(value.real) > 0; }
 inline std::int32_t array_index(std::int32_t index, std::int32_t count) {
   return index >= 0 && index < count ? index : 0;
 }
-
-// What the game-wide variables reach in modules that own the state. The owners
-// install these; unset, the room reads as missing and a room write does nothing.
-struct RVariableHost {
-  CRoom* (*current_room)() = nullptr;        // the room state being played
-  std::int32_t (*room_index)() = nullptr;    // the current room's number
-  void (*goto_room)(std::int32_t room) = nullptr;  // room = n: change at the end of the step
-  double (*mouse_x)() = nullptr;             // the mouse in room coordinates
-  double (*mouse_y)() = nullptr;
-  // The 16 argument values of the running code (argument_values).
-  RValue* (*arguments)() = nullptr;
-  // The globals of the current event: type, number, object, action.
-  const std::int32_t* event_globals[4] = {nullptr, nullptr, nullptr, nullptr};
-  // Error reporting: error_occurred and error_last, and the plain error message.
-  bool (*error_occurred)() = nullptr;
-  void (*set_error_occurred)(bool value) = nullptr;
-  std::string (*error_last)() = nullptr;
-  void (*set_error_last)(std::string_view message) = nullptr;
-  void (*show_error_message)(std::string_view message, bool fatal) = nullptr;
-};
-extern RVariableHost variable_host;
-
-// Game-wide state behind built-in variables whose owning subsystems (input,
-// transitions, window caption, step timing, view drawing) keep no state of their
-// own yet. Each owner takes its part over from here.
-struct RVariableState {
-  // game: score, lives and health
-  std::int32_t score = 0;
-  std::int32_t lives = -1;
-  double health = 100;
-  // transitions
-  std::int32_t transition_steps = 80;
-  // input
-  std::int32_t mouse_button = 0;
-  std::int32_t mouse_lastbutton = 0;
-  std::int32_t keyboard_key = 0;
-  std::int32_t keyboard_lastkey = 0;
-  RString keyboard_lastchar = RString(std::string_view("\0", 1));  // character 0 until one is typed
-  RString keyboard_string;
-  // window and caption
-  std::int32_t cursor_sprite = -1;
-  bool show_score = true;
-  bool show_lives = false;
-  bool show_health = false;
-  bool score_asked = false;  // the game wrote show_score: the caption shows even a score of 0
-  RString caption_score = RString("Score: ");
-  RString caption_lives = RString("Lives: ");
-  RString caption_health = RString("Health: ");
-  // step timing and drawing
-  double fps = 0;
-  std::int32_t view_current = 0;
-  // used while variable_host has no owner for them
-  RValue arguments[16];
-  bool error_occurred = false;
-  std::string error_last;
-};
-RVariableState& variable_state();
 
 }  // namespace vx

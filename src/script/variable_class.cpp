@@ -1,6 +1,6 @@
 #include "script/variable_class.h"
 
-#include "runner/support_stream.h"
+#include "base/byte_stream.h"
 #include "script/variable_main.h"
 
 namespace vx {

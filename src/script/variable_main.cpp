@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "runner/support_stream.h"
+#include "base/byte_stream.h"
 
 namespace vx {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "runner/support_stream.h"
+#include "base/byte_stream.h"
 
 namespace vx {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text_encoding.h"
 #include "platform/clipboard.h"
 
 namespace vx {
@@ -134,7 +135,7 @@ void CErrorFormView::press(EErrorFormButton button) {
       break;
     case EErrorFormButton::Copy: {
       const int keep = first_row_;  // the scroll position stays where it was
-      clipboard_set_text(form_.text());
+      clipboard_set_text(cp1252_to_utf8(form_.text()));
       first_row_ = keep;
       break;
     }

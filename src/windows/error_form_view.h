@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "graphics/bitmap32.h"
-#include "script/error_form.h"
-#include "graphics/form_paint.h"
+#include "windows/error_form.h"
+#include "windows/form_paint.h"
 
 namespace vx {
 

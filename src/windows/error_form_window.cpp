@@ -1,6 +1,5 @@
 #include "windows/error_form_window.h"
 
-#include "runner/runner_form.h"
 #include "windows/error_form_view.h"
 #include "windows/form_modal.h"
 
@@ -32,19 +31,6 @@ EErrorFormResult present_error_form(TErrorForm& form) {
   CErrorFormModal modal(form);
   if (!run_modal_form(modal)) return EErrorFormResult::Abort;
   return modal.result();
-}
-
-void install_error_form_window() {
-  RRunnerHooks& hooks = runner_hooks();
-  hooks.prepare_graphics = [prepare = hooks.prepare_graphics] {
-    if (prepare && !prepare()) return false;
-    error_form_presenter = present_error_form;
-    return true;
-  };
-  hooks.release_device = [release = hooks.release_device] {
-    error_form_presenter = nullptr;
-    if (release) release();
-  };
 }
 
 }  // namespace vx

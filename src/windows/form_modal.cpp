@@ -7,9 +7,9 @@
 #include "graphics/graphics_d3d.h"
 #include "graphics/graphics_display.h"
 #include "graphics/graphics_window.h"
-#include "platform/sdl_video.h"
 #include "platform/window_events.h"
-#include "runner/input_script.h"
+#include "platform/window_system.h"
+#include "world/input_script.h"
 
 namespace vx {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "runner/record_io.h"
-#include "runner/runner_form.h"
+#include "base/record_io.h"
+#include "base/run_state.h"
 #include "script/code_error.h"
 #include "script/code_exec.h"
 #include "script/error_report.h"
@@ -71,8 +71,6 @@ void write_action_record(CWriteStream& out, const CAction& a) {
 // Preparing and running actions.
 
 namespace vx {
-
-bool argument_relative = false;
 
 namespace {
 

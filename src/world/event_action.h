@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/support_stream.h"
+#include "base/byte_stream.h"
 #include "script/code_class.h"
 
 namespace vx {
@@ -71,8 +71,6 @@ void write_action_record(CWriteStream& out, const CAction& action);
 class CEvent;
 class CInstance;
 
-// The relative flag of the action being run (the built-in variable argument_relative).
-extern bool argument_relative;
 
 // Looks the function name up (scripts, extension functions, built-in functions) into
 // function_id; an action that calls a function whose name is not found shows

@@ -1,6 +1,6 @@
 #include "world/event_main.h"
 
-#include "runner/runner_form.h"
+#include "base/run_state.h"
 #include "script/function_table.h"
 #include "script/script_host.h"
 #include "world/event_action.h"
@@ -23,21 +23,6 @@ RFoundEvent find_along_parents(std::int32_t object, int type, int sub) {
 }
 
 int rounded(const RValue& value) { return round_int32(value.real); }
-
-VX_BUILTIN(f_event_perform) {
-  perform_event(self, other, world_host().instance_object(self), rounded(args[0]), rounded(args[1]));
-}
-VX_BUILTIN(f_event_perform_object) {
-  perform_event(self, other, rounded(args[0]), rounded(args[1]), rounded(args[2]));
-}
-VX_BUILTIN(f_event_user) {
-  perform_event(self, other, world_host().instance_object(self), kEventOther, rounded(args[0]) + 10);
-}
-VX_BUILTIN(f_event_inherited) {
-  if (!object_exists(event_object)) return;
-  const std::int32_t parent = object_parent(event_object);
-  if (parent >= 0) perform_event(self, other, parent, event_type, event_number);
-}
 
 }  // namespace
 
@@ -74,13 +59,6 @@ void perform_event_for_all(int type, int sub) {
     if (instance == nullptr || host.instance_marked(instance)) continue;
     perform_event(instance, instance, world_host().instance_object(instance), type, sub);
   }
-}
-
-void register_event_functions() {
-  register_function("event_inherited", f_event_inherited, 0);
-  register_function("event_perform", f_event_perform, 2);
-  register_function("event_user", f_event_user, 1);
-  register_function("event_perform_object", f_event_perform_object, 3);
 }
 
 }  // namespace vx

@@ -53,6 +53,5 @@ void perform_event_for_instance(CInstance* instance, CInstance* other, int type,
 void perform_event_for_all(int type, int sub);
 
 // event_perform, event_perform_object, event_user and event_inherited.
-void register_event_functions();
 
 }  // namespace vx

@@ -105,4 +105,16 @@ std::string event_name(std::int32_t type, std::int32_t number) {
   }
 }
 
+std::string event_error_location() {
+  std::string text = "action number " + std::to_string(static_cast<long long>(event_action) + 1) + "\r\n";
+  if (event_type == kTimeLineMomentEvent) {
+    text += "at time step " + std::to_string(event_number) + "\r\n";
+    text += "of time line " + time_line_name_for_event(event_object) + ":\r\n";
+  } else {
+    text += "of " + event_name(event_type, event_number) + "\r\n";
+    text += "for object " + object_name_for_event(event_object) + ":\r\n";
+  }
+  return text;
+}
+
 }  // namespace vx

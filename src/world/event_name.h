@@ -28,6 +28,9 @@ struct RResourceNames {
 extern RResourceNames resource_names;
 
 std::string object_name_for_event(std::int32_t index);
+// Where the running code is, for error messages: "action number " + (event_action + 1),
+// then the time-line moment or the event and its object, each line ending in CR LF.
+std::string event_error_location();
 std::string time_line_name_for_event(std::int32_t index);
 
 // "Create Event", "Alarm Event for alarm 3", "Keyboard Event for <Left> Key", ...

@@ -1,17 +1,18 @@
-#include "world/function_resource_world.h"
+#include "world/function_world.h"
 
 #include <string>
 
-#include "runner/runner_form.h"
+#include "graphics/graphics_lists.h"
 #include "script/function_table.h"
 #include "script/script_host.h"
 #include "world/event_action.h"
 #include "world/instance_list.h"
-#include "world/object_lists.h"
 #include "world/instance_main.h"
+#include "world/object_lists.h"
 #include "world/object_main.h"
 #include "world/room_main.h"
 #include "world/timeline_main.h"
+#include "world/trigger_main.h"
 
 namespace vx {
 
@@ -39,7 +40,7 @@ void retire_all(CObject& object) {
 // After a change of parents or events: the step's event lists and the room's lists of
 // instances by ancestor.
 void parents_or_events_changed() {
-  build_event_lists(game_data().resources.triggers.count());
+  build_event_lists(trigger_list().count());
   room_instances().rebuild_object_lists();
 }
 
@@ -232,7 +233,7 @@ RTile* add_room_tile(const RValue* args, RValue& result) {
   CRoom* r = room(args[0]);
   if (!r) return nullptr;
   const std::int32_t background = rounded(args[1]);
-  if (!game_data().resources.backgrounds.exists(background)) {
+  if (!background_list().exists(background)) {
     report_error("Background does not exist.", false);
     return nullptr;
   }
@@ -245,7 +246,7 @@ RTile* add_room_tile(const RValue* args, RValue& result) {
   tile.x = args[6].real;
   tile.y = args[7].real;
   tile.depth = args[8].real;
-  tile.id = ++game_data().resources.room_last_tile_id;
+  tile.id = ++last_tile_id;
   r->tiles.push_back(tile);
   result.set_real(tile.id);
   return &r->tiles.back();

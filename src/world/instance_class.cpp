@@ -5,8 +5,8 @@
 #include <numbers>
 #include <string>
 
+#include "graphics/graphics_lists.h"
 #include "graphics/sprite_class.h"
-#include "runner/runner_form.h"
 #include "script/script_host.h"
 #include "script/value.h"
 #include "world/object_main.h"
@@ -27,11 +27,11 @@ double snap(double value) {
 
 double wrap_degrees(double value) { return value - 360.0 * std::floor(value / 360.0); }
 
-const CSprite* sprite_of(std::int32_t index) { return game_data().resources.sprites.get(index); }
+const CSprite* sprite_of(std::int32_t index) { return sprite_list().get(index); }
 
 }  // namespace
 
-const CObject* CInstance::object() const { return game_data().resources.objects.get(object_index); }
+const CObject* CInstance::object() const { return object_get(object_index); }
 
 void CInstance::set_position(double new_x, double new_y) {
   if (new_x == x && new_y == y) return;
@@ -65,7 +65,7 @@ void CInstance::set_mask_index(std::int32_t value) {
 }
 
 void CInstance::set_sprite(std::int32_t sprite) {
-  if (!game_data().resources.sprites.exists(sprite)) {
+  if (!sprite_list().exists(sprite)) {
     report_error("Setting instance to non-existing sprite: " + std::to_string(sprite), false);
     return;
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "runner/runner_form.h"
 #include "world/object_main.h"
 
 namespace vx {
@@ -18,7 +17,7 @@ void CInstanceList::add_to_object_lists(CInstance* instance) {
   const std::int32_t object = instance->object_index;
   if (object < 0) return;
   object_list(exact_, object).push_back(instance);
-  const auto& objects = game_data().resources.objects;
+  const auto& objects = vx::object_list();
   // The parent relation has no cycles; the bound only keeps a broken one finite.
   std::int32_t current = object;
   for (int steps = 0; current >= 0 && steps <= objects.count(); ++steps) {

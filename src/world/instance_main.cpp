@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "runner/runner_form.h"
 #include "script/function_table.h"
 #include "script/script_host.h"
 #include "world/object_main.h"
@@ -21,7 +20,7 @@ void perform(CInstance& instance, int type) {
   if (perform_instance_event) perform_instance_event(&instance, &instance, type, 0);
 }
 
-bool object_in_game(std::int32_t object) { return game_data().resources.objects.exists(object); }
+bool object_in_game(std::int32_t object) { return object_exists(object); }
 
 }  // namespace
 
@@ -141,29 +140,8 @@ CInstance* new_temporary() { return make_instance(0, 0, 0).release(); }
 
 // --- built-in functions ---
 std::int32_t rounded(const RValue& value) { return round_int32(value.real); }
-bool truth(const RValue& value) { return value.real >= 0.5; }
-
-VX_BUILTIN(f_instance_create) {
-  CInstance* made = instance_create(rounded(args[2]), args[0].real, args[1].real);
-  // The create event may already have destroyed it; its id is still the answer.
-  result.set_real(made ? made->id : kNoInstance);
-}
-VX_BUILTIN(f_instance_copy) { result.set_real(instance_copy(*self, truth(args[0])).id); }
-VX_BUILTIN(f_instance_change) { instance_change(*self, rounded(args[0]), truth(args[1])); }
-VX_BUILTIN(f_instance_destroy) { instance_destroy(*self); }
-VX_BUILTIN(f_position_destroy) { position_destroy(args[0].real, args[1].real); }
-VX_BUILTIN(f_position_change) { position_change(args[0].real, args[1].real, rounded(args[2]), truth(args[3])); }
 
 }  // namespace
-
-void register_instance_functions() {
-  register_function("instance_create", f_instance_create, 3);
-  register_function("instance_copy", f_instance_copy, 1);
-  register_function("instance_change", f_instance_change, 2);
-  register_function("instance_destroy", f_instance_destroy, 0);
-  register_function("position_destroy", f_position_destroy, 2);
-  register_function("position_change", f_position_change, 4);
-}
 
 void install_instance_hooks() {
   RScriptHost& host = script_host();

@@ -49,6 +49,5 @@ void install_instance_hooks();
 
 // instance_create, instance_copy, instance_change, instance_destroy, position_destroy
 // and position_change: the thin functions over the operations above.
-void register_instance_functions();
 
 }  // namespace vx

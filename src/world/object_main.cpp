@@ -1,6 +1,6 @@
 #include "world/object_main.h"
 
-#include "runner/record_io.h"
+#include "base/record_io.h"
 #include "world/event_main.h"
 
 namespace vx {

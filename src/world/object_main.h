@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/resource_list.h"
-#include "runner/support_stream.h"
+#include "base/byte_stream.h"
+#include "base/resource_list.h"
 #include "world/event_action.h"
 
 namespace vx {

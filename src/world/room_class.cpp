@@ -1,6 +1,6 @@
 #include "world/room_class.h"
 
-#include "runner/record_io.h"
+#include "base/record_io.h"
 
 namespace vx {
 

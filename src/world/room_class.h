@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/support_stream.h"
+#include "base/byte_stream.h"
 
 namespace vx {
 

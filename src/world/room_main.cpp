@@ -1,6 +1,6 @@
 #include "world/room_main.h"
 
-#include "runner/runner_form.h"
+#include "base/run_state.h"
 #include "script/code_class.h"
 #include "script/code_error.h"
 #include "script/code_exec.h"
@@ -13,6 +13,7 @@
 
 namespace vx {
 
+std::int32_t last_tile_id = 0;
 std::int32_t room_current = 0;
 std::int32_t transition_kind = 0;
 
@@ -93,13 +94,6 @@ void put_carried_instances() {
 }
 
 int rounded(const RValue& value) { return round_int32(value.real); }
-
-VX_BUILTIN(f_room_goto) { room_goto(rounded(args[0])); }
-VX_BUILTIN(f_room_goto_previous) { room_goto_previous(); }
-VX_BUILTIN(f_room_goto_next) { room_goto_next(); }
-VX_BUILTIN(f_room_restart) { room_restart(); }
-VX_BUILTIN(f_room_previous) { result.set_real(room_previous(rounded(args[0]))); }
-VX_BUILTIN(f_room_next) { result.set_real(room_next(rounded(args[0]))); }
 
 }  // namespace
 
@@ -268,15 +262,6 @@ void enter_room(std::int32_t index, bool starting) {
   perform_event_for_all(kEventOther, 4);
 
   if (pending_room == kRoomNone && hooks.draw_entered_room && hooks.draw_entered_room()) transition_kind = 0;
-}
-
-void register_room_functions() {
-  register_function("room_goto", f_room_goto, 1);
-  register_function("room_goto_previous", f_room_goto_previous, 0);
-  register_function("room_goto_next", f_room_goto_next, 0);
-  register_function("room_previous", f_room_previous, 1);
-  register_function("room_next", f_room_next, 1);
-  register_function("room_restart", f_room_restart, 0);
 }
 
 }  // namespace vx

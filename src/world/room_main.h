@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/resource_list.h"
+#include "base/resource_list.h"
 #include "world/room_class.h"
 
 namespace vx {
@@ -41,6 +41,10 @@ struct RRoomHooks {
   bool (*draw_entered_room)() = nullptr;
 };
 RRoomHooks& room_hooks();
+
+// The last tile id handed out; tiles added at run time take the next (the game file
+// stores where the numbering continues).
+extern std::int32_t last_tile_id;
 
 // --- the room list and the room order ---
 void set_room_list(CResourceList<CRoom>* rooms);
@@ -94,6 +98,5 @@ void enter_room(std::int32_t index, bool starting);
 // The persistent instances waiting for the next room.
 std::int32_t carried_count();
 
-void register_room_functions();
 
 }  // namespace vx

@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "library/path_main.h"
-#include "runner/step_hooks.h"
 #include "world/event_main.h"
 #include "world/instance_list.h"
 #include "world/object_lists.h"
 #include "world/object_main.h"
+#include "world/step_hooks.h"
 
 namespace vx {
 
@@ -227,8 +226,6 @@ void indexed_pairs(std::int32_t oa, std::int32_t ob) {
   }
 }
 
-bool advance_path_hook(CInstance& instance) { return advance_on_path(instance); }
-
 }  // namespace
 
 void set_collision_search(CollisionSearch search) { search_mode = search; }
@@ -246,7 +243,6 @@ void handle_collisions() {
 void install_collision_hooks() {
   RStepHooks& hooks = step_hooks();
   hooks.collision_events = handle_collisions;
-  hooks.advance_path = advance_path_hook;
 }
 
 }  // namespace vx

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runner/record_io.h"
+#include "base/record_io.h"
 
 namespace vx {
 

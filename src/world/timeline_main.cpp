@@ -1,6 +1,6 @@
 #include "world/timeline_main.h"
 
-#include "runner/runner_form.h"
+#include "base/run_state.h"
 #include "world/event_action.h"
 #include "world/event_main.h"
 #include "world/instance_list.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "graphics/resource_list.h"
+#include "base/resource_list.h"
 #include "world/timeline_class.h"
 
 namespace vx {

@@ -1,15 +1,17 @@
 #include "world/world_setup.h"
 
-#include "runner/runner_form.h"
-#include "runner/step_hooks.h"
-#include "runner/support_message.h"
+#include "base/message_box.h"
+#include "script/error_report.h"
 #include "script/variable_builtin.h"
 #include "world/event_action.h"
 #include "world/event_main.h"
+#include "world/event_name.h"
 #include "world/instance_main.h"
 #include "world/object_main.h"
 #include "world/room_main.h"
+#include "world/step_hooks.h"
 #include "world/timeline_main.h"
+#include "world/variable_builtin_world.h"
 
 namespace vx {
 
@@ -41,37 +43,25 @@ void connect_variables() {
 
 }  // namespace
 
-void resolve_action_functions(CGameResources& resources) {
-  for (int i = 0; i < resources.timelines.count(); ++i)
-    if (CTimeLine* timeline = resources.timelines.get(i))
+void resolve_action_functions() {
+  CResourceList<CTimeLine>& timelines = timeline_list();
+  for (int i = 0; i < timelines.count(); ++i)
+    if (CTimeLine* timeline = timelines.get(i))
       for (RMoment& moment : timeline->moments) resolve_event(moment.event);
-  for (int i = 0; i < resources.objects.count(); ++i)
-    if (CObject* object = resources.objects.get(i))
+  CResourceList<CObject>& objects = object_list();
+  for (int i = 0; i < objects.count(); ++i)
+    if (CObject* object = objects.get(i))
       for (int type = 0; type < kEventTypeCount; ++type)
         for (auto& entry : object->events_of(type)) resolve_event(entry.second);
 }
 
-void install_world_runner_hooks() {
-  CGameResources& resources = game_data().resources;
-  set_object_list(&resources.objects);
-  set_room_list(&resources.rooms);
-  set_room_order(&resources.room_order);
-  set_timeline_list(&resources.timelines);
+void install_world_hooks() {
   resource_names.object = object_name;
   resource_names.time_line = [](std::int32_t index) { return timeline_list().name(index); };
-  RRunnerHooks& hooks = runner_hooks();
-  // Time lines are prepared before objects; both need the action functions looked up.
-  hooks.compile_time_lines = [] {
-    resolve_action_functions(game_data().resources);
-    return compile_time_lines();
-  };
-  hooks.compile_objects = [] {
-    last_instance_id = game_data().resources.room_last_instance_id;
-    return compile_objects();
-  };
   install_instance_hooks();
   perform_instance_event = perform_event_for_instance;
   room_hooks().clear_input = clear_input;
+  error_host.error_location = event_error_location;
   connect_variables();
 }
 

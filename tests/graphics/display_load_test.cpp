@@ -4,11 +4,12 @@
 #include <optional>
 #include <vector>
 
+#include "base/game_settings.h"
+#include "base/message_box.h"
 #include "graphics/graphics_d3d.h"
-#include "graphics/graphics_window_load.h"
-#include "platform/sdl_video.h"
-#include "runner/option_main.h"
-#include "runner/support_message.h"
+#include "platform/window_system.h"
+#include "runner/runner_setup.h"
+#include "windows/loading_form_window.h"
 
 namespace vx {
 namespace {

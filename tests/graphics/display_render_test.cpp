@@ -13,13 +13,13 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "base/message_box.h"
 #include "graphics/graphics_d3d.h"
 #include "graphics/graphics_display.h"
 #include "graphics/graphics_surface.h"
 #include "graphics/graphics_texture.h"
 #include "graphics/graphics_window.h"
-#include "platform/sdl_video.h"
-#include "runner/support_message.h"
+#include "platform/window_system.h"
 #include "script/script_host.h"
 
 namespace vx {

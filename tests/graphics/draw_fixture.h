@@ -10,14 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "base/message_box.h"
 #include "graphics/graphics_d3d.h"
 #include "graphics/graphics_draw.h"
 #include "graphics/graphics_surface.h"
 #include "graphics/graphics_texture.h"
 #include "graphics/graphics_window.h"
-#include "platform/sdl_video.h"
-#include "runner/runner_form.h"
-#include "runner/support_message.h"
+#include "platform/window_system.h"
+#include "runner/runner_builtins.h"
+#include "runner/runner_shell.h"
 #include "script/function_table.h"
 #include "script/script_host.h"
 
@@ -49,6 +50,7 @@ class DrawTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(d3d_device(), nullptr);
     register_all_functions();
+    register_builtin_variables();  // draw_sprite reads the caller's image_index
     script_host().report_error = record_error;
     errors().clear();
     window_set_size(640, 480);

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "draw_fixture.h"
-#include "graphics/bm32_color.h"
+#include "graphics/bitmap32_color.h"
 
 namespace vx::draw_test {
 namespace {

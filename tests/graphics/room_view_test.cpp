@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "graphics/graphics_window.h"
-#include "graphics/room_draw.h"
-#include "runner/runner_form.h"
+#include "runner/runner_shell.h"
 #include "world/instance_list.h"
 #include "world/object_main.h"
 #include "world/room_class.h"
+#include "world/room_draw.h"
 
 namespace vx {
 namespace {

@@ -2,12 +2,12 @@
 // after changes with the old ones freed, never shared by copies.
 #include <gtest/gtest.h>
 
+#include "base/message_box.h"
 #include "graphics/background_class.h"
 #include "graphics/graphics_d3d.h"
 #include "graphics/graphics_texture.h"
 #include "graphics/sprite_class.h"
-#include "platform/sdl_video.h"
-#include "runner/support_message.h"
+#include "platform/window_system.h"
 
 using namespace vx;
 

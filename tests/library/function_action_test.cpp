@@ -9,9 +9,11 @@
 #include "library/function_action.h"
 #include "library/function_call.h"
 #include "library/random_generator.h"
+#include "runner/runner_builtins.h"
 #include "script/variable_builtin.h"
 #include "world/mask_fixture.h"
 #include "world/object_main.h"
+#include "world/variable_builtin_world.h"
 
 namespace vx::test {
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/runner_builtins.h"
 #include "script/function_table.h"
 #include "script/script_host.h"
 

@@ -5,8 +5,10 @@
 #include "library/function_call.h"
 #include "library/random_generator.h"
 #include "runner/run_main.h"
+#include "runner/runner_builtins.h"
 #include "world/mask_fixture.h"
 #include "world/room_main.h"
+#include "world/step_hooks.h"
 
 namespace vx::test {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "library/function_call.h"
 #include "library/function_game.h"
+#include "runner/runner_builtins.h"
 #include "world/mask_fixture.h"
 
 namespace vx::test {

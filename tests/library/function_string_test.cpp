@@ -1,5 +1,7 @@
 #include "library/function_call.h"
+
 #include "library/function_math.h"
+#include "script/value_text.h"
 
 using namespace vx;
 using vx::test::call;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "base/record_io.h"
 #include "library/path_class.h"
-#include "runner/record_io.h"
 
 namespace vx::test {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "library/function_call.h"
 #include "library/path_main.h"
+#include "runner/runner_builtins.h"
 #include "world/instance_fixture.h"
 
 namespace vx::test {

@@ -1,6 +1,7 @@
 // The particle actions: their own system, the 16 type and 16 emitter slots, and the
 // message for an emitter slot that was never filled.
 #include "particles/particle_fixture.h"
+#include "script/script_main.h"
 #include "world/event_action.h"
 
 using namespace vx;

@@ -2,7 +2,7 @@
 // shared generator, positions within region and shape, and the chance of negative counts.
 #include <cmath>
 
-#include "graphics/bm32_color.h"
+#include "graphics/bitmap32_color.h"
 #include "particles/particle_fixture.h"
 
 using namespace vx;

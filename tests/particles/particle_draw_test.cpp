@@ -6,7 +6,7 @@
 #include "graphics/sprite_class.h"
 #include "particles/particle_fixture.h"
 #include "particles/particle_shapes.h"
-#include "runner/runner_form.h"
+#include "runner/runner_shell.h"
 
 using namespace vx;
 

@@ -2,7 +2,7 @@
 // attractors, deflectors, changers, destroyers, looks and streams.
 #include <cmath>
 
-#include "graphics/bm32_color.h"
+#include "graphics/bitmap32_color.h"
 #include "particles/particle_fixture.h"
 
 using namespace vx;

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/device3d.h"
 #include "device_fixture.h"
-#include "platform/sdl_video.h"
+#include "platform/device3d.h"
+#include "platform/window_system.h"
 
 namespace vx {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/device3d.h"
-#include "platform/sdl_video.h"
+#include "platform/window_system.h"
 
 namespace vx {
 

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/text_encoding.h"
 #include "platform/joystick.h"
 #include "platform/window_events.h"
+#include "runner/runner_builtins.h"
 #include "script/function_table.h"
 
 using namespace vx;
@@ -81,21 +83,6 @@ TEST(VirtualKeys, SdlKeysMapToWindowsCodes) {
   for (const Case& c : cases) EXPECT_EQ(virtual_key_code(c.sym, c.scancode, c.num_lock), c.code) << c.what;
 }
 
-TEST(VirtualKeys, TypedTextInWindows1252) {
-  struct Case {
-    std::string utf8, expected;
-  };
-  const Case cases[] = {
-      {"plain", "plain"},
-      {"\xC3\xA9\xC3\xBF", "\xE9\xFF"},                // Latin-1 letters keep their codes
-      {"\xE2\x82\xAC\xE2\x80\x94\xC5\xA1", "\x80\x97\x9A"},  // euro, dash, s caron in 0x80..0x9F
-      {"\xE4\xB8\x80\xF0\x9F\x98\x80", "??"},         // outside the code page
-      {"\xC2\x81", "?"},                               // a C1 control the code page leaves unassigned
-      {"\xC3", "?"},                                   // a cut sequence
-  };
-  for (const Case& c : cases) EXPECT_EQ(utf8_to_cp1252(c.utf8), c.expected) << c.utf8;
-}
-
 // Records what reaches the handlers.
 struct Received {
   std::vector<std::string> events;
@@ -111,7 +98,8 @@ class WindowEvents : public ::testing::Test {
     saved = h;
     h.key_down = [](int k) { note("down " + std::to_string(k)); };
     h.key_up = [](int k) { note("up " + std::to_string(k)); };
-    h.character = [](unsigned char c) { note("char " + std::to_string(c)); };
+    // Typed characters as games see them, in Windows-1252.
+    h.character = [](char32_t c) { note("char " + std::to_string(static_cast<unsigned char>(unicode_to_cp1252(c)))); };
     h.mouse_down = [](int b) { note("press " + std::to_string(b)); };
     h.mouse_up = [](int b) { note("release " + std::to_string(b)); };
     h.wheel = [](bool up) { note(up ? "wheel up" : "wheel down"); };

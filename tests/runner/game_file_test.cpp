@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "runner/record_io.h"
+#include "base/record_io.h"
 #include "sample_game.h"
 
 using namespace vx;

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "runner/datanew_main.h"
-#include "runner/option_main.h"
-#include "runner/runner_form.h"
-#include "runner/temp_directory.h"
+#include "base/game_settings.h"
+#include "base/temp_directory.h"
+#include "runner/included_files.h"
+#include "runner/runner_builtins.h"
+#include "runner/runner_shell.h"
 #include "script/function_table.h"
 #include "script/script_host.h"
 #include "support/game_process.h"

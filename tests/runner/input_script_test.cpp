@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game_builder.h"
-#include "runner/input_script.h"
 #include "support/game_process.h"
+#include "world/input_script.h"
 
 using namespace vx;
 

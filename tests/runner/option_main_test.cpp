@@ -1,4 +1,4 @@
-#include "runner/option_main.h"
+#include "base/game_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -9,14 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "runner/runner_form.h"
-#include "runner/step_hooks.h"
+#include "runner/runner_builtins.h"
+#include "runner/runner_shell.h"
 #include "script/function_table.h"
 #include "script/script_host.h"
 #include "world/instance_list.h"
 #include "world/instance_main.h"
 #include "world/object_main.h"
 #include "world/room_main.h"
+#include "world/step_hooks.h"
 #include "world/world_host.h"
 
 namespace vx::testing {

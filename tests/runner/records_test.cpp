@@ -4,8 +4,8 @@
 
 #include <functional>
 
+#include "base/record_io.h"
 #include "runner/game_file.h"
-#include "runner/record_io.h"
 #include "sample_game.h"
 
 using namespace vx;

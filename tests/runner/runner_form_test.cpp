@@ -1,4 +1,4 @@
-#include "runner/runner_form.h"
+#include "runner/runner_shell.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "runner/runner_load.h"
-#include "runner/temp_directory.h"
+#include "base/temp_directory.h"
 #include "support/scratch_dir.h"
+#include "windows/loading_form.h"
 
 using namespace vx;
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "runner/runner_load.h"
+#include "windows/loading_form.h"
 
 #include "graphics/image_write.h"
 

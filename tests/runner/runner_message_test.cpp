@@ -1,4 +1,4 @@
-#include "runner/support_message.h"
+#include "base/message_box.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_stream.h"
+#include "base/game_settings.h"
 #include "runner/game_file.h"
-#include "runner/option_main.h"
-#include "runner/support_stream.h"
 #include "support/game_process.h"
 #include "support/scratch_dir.h"
 

@@ -1,4 +1,4 @@
-#include "runner/temp_directory.h"
+#include "base/temp_directory.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,8 @@
 
 #include "graphics/sprite_class.h"
 #include "probe_world.h"
-#include "runner/run_handle_others.h"
 #include "runner/run_main.h"
-#include "runner/runner_form.h"
-#include "runner/step_hooks.h"
+#include "runner/runner_shell.h"
 #include "script/function_table.h"
 #include "script/script_host.h"
 #include "script/variable_builtin.h"
@@ -25,7 +23,11 @@
 #include "world/instance_main.h"
 #include "world/object_lists.h"
 #include "world/object_main.h"
+#include "world/room_draw.h"
 #include "world/room_main.h"
+#include "world/step_events.h"
+#include "world/step_hooks.h"
+#include "world/variable_builtin_world.h"
 #include "world/world_host.h"
 
 using namespace vx;

@@ -6,18 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "base/game_settings.h"
+#include "base/message_box.h"
 #include "probe_world.h"
 #include "runner/constant_main.h"
-#include "runner/option_main.h"
-#include "runner/run_handle_others.h"
-#include "runner/support_message.h"
-#include "runner/trigger_main.h"
+#include "runner/runner_builtins.h"
 #include "script/code_class.h"
 #include "script/code_constant.h"
 #include "script/error_report.h"
 #include "script/variable_builtin.h"
 #include "world/event_name.h"
 #include "world/object_lists.h"
+#include "world/step_events.h"
+#include "world/trigger_main.h"
 
 using namespace vx;
 

@@ -7,9 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "runner/option_main.h"
-#include "script/error_form.h"
+#include "base/game_settings.h"
+#include "runner/runner_builtins.h"
 #include "script/function_table.h"
+#include "windows/error_form.h"
 #include "world/event_name.h"
 
 using namespace vx;
@@ -44,6 +45,8 @@ class ErrorReport : public ::testing::Test {
     presenter_calls = 0;
     error_host.abort_game = [] { ++aborts; };
     error_host.clear_input = [] { ++input_clears; };
+    error_host.error_location = event_error_location;
+    error_host.show_error_form = show_in_error_form;
     error_form_presenter = nullptr;
     error_form().clear();
     resource_names.object = [](std::int32_t i) { return i == 3 ? std::string("obj_player") : std::string("<undefined>"); };

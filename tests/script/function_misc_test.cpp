@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "library/function_call.h"
-#include "runner/runner_form.h"
+#include "runner/runner_shell.h"
 #include "script/code_variable.h"
 #include "script/variable_class.h"
 #include "script/variable_main.h"

@@ -4,14 +4,14 @@
 #include <fstream>
 #include <memory>
 
+#include "base/game_settings.h"
 #include "library/function_call.h"
-#include "library/function_math.h"
-#include "runner/option_main.h"
 #include "script/code_error.h"
 #include "script/code_variable.h"
 #include "script/error_report.h"
 #include "script/script_main.h"
 #include "script/script_stress.h"
+#include "script/value_text.h"
 #include "script/variable_class.h"
 
 using namespace vx;

@@ -4,8 +4,8 @@
 
 #include "script/code_class.h"
 #include "script/code_error.h"
-#include "script/code_phase1.h"
-#include "script/code_phase2.h"
+#include "script/code_lexer.h"
+#include "script/code_resolve.h"
 
 namespace vx {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "runner/support_stream.h"
+#include "base/byte_stream.h"
 #include "script/code_class.h"
 #include "script/code_error.h"
 #include "script/code_exec.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "runner/runner_builtins.h"
 #include "script/code_class.h"
 #include "script/code_error.h"
 #include "script/code_exec.h"
@@ -7,6 +8,7 @@
 #include "script/variable_builtin.h"
 #include "world/instance_fixture.h"
 #include "world/room_class.h"
+#include "world/variable_builtin_world.h"
 
 namespace vx::test {
 namespace {

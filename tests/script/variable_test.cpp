@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runner/support_stream.h"
+#include "base/byte_stream.h"
 #include "script/code_variable.h"
 #include "script/variable_class.h"
 #include "script/variable_main.h"

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "base/message_box.h"
 #include "graphics/graphics_d3d.h"
-#include "platform/sdl_video.h"
-#include "runner/support_message.h"
+#include "platform/window_system.h"
 
 namespace vx::testing {
 

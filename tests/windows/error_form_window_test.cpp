@@ -7,12 +7,13 @@
 #include "graphics/graphics_d3d.h"
 #include "graphics/graphics_display.h"
 #include "graphics/graphics_window.h"
-#include "runner/input_script.h"
-#include "runner/runner_form.h"
+#include "runner/runner_setup.h"
+#include "runner/runner_shell.h"
 #include "support/headless_display.h"
 #include "windows/error_form_view.h"
 #include "windows/error_form_window.h"
 #include "windows/form_modal.h"
+#include "world/input_script.h"
 
 namespace vx {
 namespace {

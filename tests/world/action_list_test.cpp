@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runner/runner_form.h"
+#include "runner/runner_shell.h"
 #include "script/code_error.h"
 #include "script/script_main.h"
 #include "world/event_action.h"

@@ -7,14 +7,16 @@
 #include <random>
 #include <vector>
 
+#include "library/path_main.h"
 #include "mask_fixture.h"
-#include "runner/run_handle_others.h"
-#include "runner/step_hooks.h"
+#include "runner/runner_builtins.h"
 #include "script/function_table.h"
 #include "world/event_name.h"
 #include "world/object_lists.h"
 #include "world/object_main.h"
 #include "world/run_handle_collision.h"
+#include "world/step_events.h"
+#include "world/step_hooks.h"
 #include "world/world_host.h"
 
 namespace vx::test {
@@ -38,6 +40,7 @@ class CollisionPhase : public MaskTest {
     register_all_functions();
     if (find_builtin_function("collision_probe") < 0) register_function("collision_probe", probe, 0);
     install_collision_hooks();
+    step_hooks().advance_path = advance_on_path;
     set_object_list(&game_data().resources.objects);
     perform_instance_event = nullptr;
     pending_room = kRoomNone;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runner/runner_form.h"
+#include "runner/runner_shell.h"
 #include "world/event_main.h"
 #include "world/object_lists.h"
 #include "world_fixture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "graphics/sprite_class.h"
-#include "runner/runner_form.h"
+#include "runner/runner_shell.h"
 #include "script/script_host.h"
 #include "world/instance_list.h"
 #include "world/instance_main.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/game_settings.h"
 #include "runner/game_file.h"
-#include "runner/option_main.h"
-#include "runner/runner_form.h"
+#include "runner/runner_shell.h"
 #include "script/error_report.h"
 #include "world/event_main.h"
 #include "world/room_main.h"

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "runner/runner_form.h"
+#include "runner/runner_builtins.h"
+#include "runner/runner_shell.h"
 #include "script/code_error.h"
 #include "script/function_table.h"
 #include "script/script_host.h"

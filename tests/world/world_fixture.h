@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/resource_list.h"
+#include "base/resource_list.h"
 #include "script/variable_class.h"
 #include "world/object_main.h"
 #include "world/room_class.h"

@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <optional>
 
+#include "base/game_settings.h"
+#include "base/message_box.h"
 #include "graphics/graphics_d3d.h"
 #include "graphics/graphics_window.h"
-#include "graphics/graphics_window_load.h"
-#include "platform/sdl_video.h"
-#include "runner/option_main.h"
-#include "runner/support_message.h"
+#include "platform/window_system.h"
+#include "runner/runner_setup.h"
+#include "windows/loading_form_window.h"
 // X's headers define macros (None, Status, ...) that clash with ours: last.
 #include "support/x_server.h"
 
