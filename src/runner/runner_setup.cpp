@@ -7,6 +7,7 @@
 #include "runner/datanew_main.h"
 #include "runner/io_main.h"
 #include "runner/run_main.h"
+#include "runner/settings_apply.h"
 #include "runner/trigger_main.h"
 #include "script/script_setup.h"
 #include "world/world_setup.h"
@@ -29,6 +30,7 @@ void install_runner_modules() {
   install_collision_hooks();       // the collision phase and the path advance of each step
   install_error_form_window();     // the error form drawn in the game window once it exists
   install_particles();             // automatic update in the step, drawing at their depths, freed at the end
+  install_settings_apply();        // settings the shell hands on, the application title, the window's id
 }
 
 }  // namespace vx

@@ -20,7 +20,9 @@ void register_function_date();
 extern void (*debug_message_sink)(std::string_view text);
 extern bool debug_messages_to_stderr;
 
-// The game window's handle as window_handle gives it; installed by the display.
+// The game window's handle as window_handle gives it; installed at start-up.
 extern std::int64_t (*game_window_handle)();
+// Called after set_application_title has changed the application title.
+extern void (*application_title_changed)();
 
 }  // namespace vx
