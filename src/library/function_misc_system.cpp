@@ -8,10 +8,14 @@
 
 namespace vx {
 
+void (*application_title_changed)() = nullptr;
+
 namespace {
 
 VX_BUILTIN(f_set_application_title) {
-  if (args[0].is_string()) application_title = args[0].str.str();
+  if (!args[0].is_string()) return;
+  application_title = args[0].str.str();
+  if (application_title_changed) application_title_changed();
 }
 VX_BUILTIN(f_set_program_priority) { set_process_priority_level(round_int32(args[0].real)); }
 VX_BUILTIN(f_clipboard_has_text) { result.set_real(clipboard_has_text() ? 1 : 0); }

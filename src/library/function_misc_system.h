@@ -7,4 +7,8 @@ namespace vx {
 
 void register_function_misc_system();
 
+// Called after set_application_title has changed the application title; the runner
+// installs what applies it.
+extern void (*application_title_changed)();
+
 }  // namespace vx

@@ -4,6 +4,7 @@
 // window system itself.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -63,6 +64,10 @@ class PlatformWindow {
   virtual void set_visible(bool visible) = 0;
   virtual void set_stay_on_top(bool on_top) = 0;
   virtual void set_caption(const std::string& caption_utf8) = 0;
+  // The window system's own id of the window (the X window id); 0 where there is none.
+  virtual std::int64_t native_id() const { return 0; }
+  // The program's name as a task bar shows it.
+  virtual void set_application_title(const std::string& title_utf8) { (void)title_utf8; }
   // Cursor by the platform's cursor number; -1 hides it.
   virtual void set_cursor(int cursor) = 0;
   // The whole window's opacity, 0 (invisible) to 1; false where the window system

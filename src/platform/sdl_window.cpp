@@ -110,7 +110,7 @@ void SdlWindow::set_visible(bool visible) { visible ? SDL_ShowWindow(window_) : 
 
 void SdlWindow::set_stay_on_top(bool on_top) { SDL_SetWindowAlwaysOnTop(window_, on_top ? SDL_TRUE : SDL_FALSE); }
 
-void SdlWindow::set_caption(const std::string& caption) { SDL_SetWindowTitle(window_, caption.c_str()); }
+void SdlWindow::set_caption(const std::string& caption_utf8) { SDL_SetWindowTitle(window_, caption_utf8.c_str()); }
 
 void SdlWindow::set_cursor(int cursor) {
   if (cursor == -1) {

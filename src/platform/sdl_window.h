@@ -25,7 +25,9 @@ class SdlWindow final : public PlatformWindow {
   void set_minimum_client_size(int width, int height) override;
   void set_visible(bool visible) override;
   void set_stay_on_top(bool on_top) override;
-  void set_caption(const std::string& caption) override;
+  void set_caption(const std::string& caption_utf8) override;
+  std::int64_t native_id() const override;
+  void set_application_title(const std::string& title_utf8) override;
   void set_cursor(int cursor) override;
   bool set_opacity(double opacity) override;
 

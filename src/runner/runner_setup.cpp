@@ -10,6 +10,7 @@
 #include "runner/run_main.h"
 #include "runner/runner_builtins.h"
 #include "runner/runner_shell.h"
+#include "runner/settings_apply.h"
 #include "script/code_variable.h"
 #include "script/error_report.h"
 #include "script/script_host.h"
@@ -149,6 +150,7 @@ void install_runner_modules() {
   install_error_form_window();  // the error form drawn in the game window once it exists
   install_particles();  // automatic update in the step, drawing at their depths
   before_release(particle_forget_all);  // freed while the device still exists
+  install_settings_apply();  // settings the shell hands on, the application title, the window's id
 }
 
 }  // namespace vx

@@ -21,7 +21,7 @@ void register_error_functions();
 extern void (*debug_message_sink)(std::string_view text);
 extern bool debug_messages_to_stderr;
 
-// The game window's handle as window_handle gives it; installed by the display.
+// The game window's handle as window_handle gives it; installed at start-up.
 extern std::int64_t (*game_window_handle)();
 
 }  // namespace vx
