@@ -183,11 +183,6 @@ bool GlDevice::reset(bool depth_buffer) {
 void GlDevice::apply_default_states() {
   set_render_target(0);
   for (auto& t : transforms_) t = Matrix4{};
-  for (int i = 0; i < kLights; ++i) {
-    lights_[i] = LightRecord{};
-    light_enabled_[i] = false;
-    glDisable(GL_LIGHT0 + i);
-  }
   // Lighting comes only from the lights: no global ambient, vertex colour as diffuse.
   const GLfloat zero[4] = {0, 0, 0, 1};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, zero);
@@ -349,13 +344,10 @@ void GlDevice::restore_scissor() {
 void GlDevice::set_transform(TransformKind kind, const Matrix4& matrix) {
   flush();
   transforms_[static_cast<int>(kind)] = matrix;
-  if (kind == TransformKind::Projection) {
+  if (kind == TransformKind::Projection)
     apply_projection();
-  } else {
-    // Lights are placed in world space: they follow the view.
-    if (kind == TransformKind::View) apply_lights();
+  else
     apply_modelview();
-  }
 }
 
 void GlDevice::apply_modelview() {
@@ -651,51 +643,6 @@ bool GlDevice::copy_rect(TextureHandle source, const DeviceRect& rect, TextureHa
   restore_scissor();
   gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_of(target_));
   return glGetError() == GL_NO_ERROR;
-}
-
-void GlDevice::set_light(int index, const LightRecord& light) {
-  flush();
-  if (index < 0 || index >= kLights) return;
-  lights_[index] = light;
-  apply_lights();
-}
-
-void GlDevice::enable_light(int index, bool enable) {
-  flush();
-  if (index < 0 || index >= kLights) return;
-  light_enabled_[index] = enable;
-  enable ? glEnable(GL_LIGHT0 + index) : glDisable(GL_LIGHT0 + index);
-}
-
-void GlDevice::apply_lights() {
-  // GL fixes a light's position with the modelview at the time it is set; lights
-  // are given in world space, so they are set under the view alone.
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixf(transforms_[1].m);
-  for (int i = 0; i < kLights; ++i) {
-    const LightRecord& l = lights_[i];
-    const GLenum id = GL_LIGHT0 + i;
-    const GLfloat black[4] = {0, 0, 0, 1};
-    glLightfv(id, GL_AMBIENT, black);
-    glLightfv(id, GL_SPECULAR, black);
-    glLightfv(id, GL_DIFFUSE, l.diffuse);
-    if (l.type == LightRecord::Directional) {
-      // GL's direction points towards the light
-      const GLfloat towards[4] = {-l.direction[0], -l.direction[1], -l.direction[2], 0};
-      glLightfv(id, GL_POSITION, towards);
-      glLightf(id, GL_CONSTANT_ATTENUATION, 1);
-      glLightf(id, GL_LINEAR_ATTENUATION, 0);
-      glLightf(id, GL_QUADRATIC_ATTENUATION, 0);
-    } else {
-      const GLfloat at[4] = {l.position[0], l.position[1], l.position[2], 1};
-      glLightfv(id, GL_POSITION, at);
-      glLightf(id, GL_SPOT_CUTOFF, 180);
-      glLightf(id, GL_CONSTANT_ATTENUATION, l.attenuation0);
-      glLightf(id, GL_LINEAR_ATTENUATION, l.attenuation1);
-      glLightf(id, GL_QUADRATIC_ATTENUATION, l.attenuation2);
-    }
-  }
-  apply_modelview();
 }
 
 void GlDevice::wait_vertical_blank() {

@@ -176,10 +176,6 @@ void SdlWindow::mouse_position(int* x, int* y) const {
   SDL_GetGlobalMouseState(x, y);
 }
 
-bool SdlWindow::set_opacity(double opacity) {
-  return SDL_SetWindowOpacity(window_, static_cast<float>(std::clamp(opacity, 0.0, 1.0))) == 0;
-}
-
 void SdlWindow::set_mouse_position(int x, int y) {
   g_headless_mouse_x = x;
   g_headless_mouse_y = y;
