@@ -21,6 +21,14 @@ namespace {
 
 constexpr std::int32_t kCursorDefault = 0, kCursorNone = -1;
 
+// The built-ins these actions call.
+CNamedFunction call_instance_number("instance_number"), call_place_snapped("place_snapped");
+CNamedFunction call_mouse_check_button("mouse_check_button"),
+    call_mouse_check_button_pressed("mouse_check_button_pressed");
+CNamedFunction call_event_inherited("event_inherited");
+CNamedFunction call_screen_redraw("screen_redraw"), call_sleep("sleep");
+CNamedFunction call_game_end("game_end"), call_game_restart("game_restart");
+
 // --- tests ---
 
 VX_BUILTIN(f_action_if) { result = args[0]; }
@@ -43,8 +51,7 @@ VX_BUILTIN(f_action_if_variable) {
 }
 
 VX_BUILTIN(f_action_if_number) {
-  static CNamedFunction instance_number("instance_number");
-  const double count = instance_number(self, other, {args[0]}).real;
+  const double count = call_instance_number(self, other, {args[0]}).real;
   action_answer(result, action_compare(count, args[1].real, round_int32(args[2].real)));
 }
 
@@ -55,16 +62,15 @@ VX_BUILTIN(f_action_if_dice) {
 }
 
 VX_BUILTIN(f_action_if_mouse) {
-  static CNamedFunction held("mouse_check_button"), pressed("mouse_check_button_pressed");
   const double button = round_int32(args[0].real);
   if (button >= 1 && button <= 3)
-    return action_answer(result, held(self, other, {button}).truth() || pressed(self, other, {button}).truth());
-  action_answer(result, held(self, other, {0.0}).truth());
+    return action_answer(result, call_mouse_check_button(self, other, {button}).truth() ||
+                                     call_mouse_check_button_pressed(self, other, {button}).truth());
+  action_answer(result, call_mouse_check_button(self, other, {0.0}).truth());
 }
 
 VX_BUILTIN(f_action_if_aligned) {
-  static CNamedFunction place_snapped("place_snapped");
-  action_answer(result, place_snapped(self, other, {args[0], args[1]}).truth());
+  action_answer(result, call_place_snapped(self, other, {args[0], args[1]}).truth());
 }
 
 // Free of solid instances (objects 0) or of every instance.
@@ -94,8 +100,7 @@ VX_BUILTIN(f_action_execute_script) {
   }
 }
 VX_BUILTIN(f_action_inherited) {
-  static CNamedFunction event_inherited("event_inherited");
-  event_inherited(self, other, {});
+  call_event_inherited(self, other, {});
 }
 
 // --- alarms and waiting ---
@@ -108,9 +113,8 @@ VX_BUILTIN(f_action_set_alarm) {
   self->set_alarm(alarm, round_int32(steps));
 }
 VX_BUILTIN(f_action_sleep) {
-  static CNamedFunction screen_redraw("screen_redraw"), sleep("sleep");
-  if (args[1].truth()) screen_redraw(self, other, {});
-  sleep(self, other, {args[0]});
+  if (args[1].truth()) call_screen_redraw(self, other, {});
+  call_sleep(self, other, {args[0]});
 }
 
 // --- time lines ---
@@ -168,12 +172,10 @@ VX_BUILTIN(f_action_if_previous_room) { action_answer(result, room_current != ro
 VX_BUILTIN(f_action_if_next_room) { action_answer(result, room_current != room_last()); }
 
 VX_BUILTIN(f_action_end_game) {
-  static CNamedFunction game_end("game_end");
-  game_end(self, other, {});
+  call_game_end(self, other, {});
 }
 VX_BUILTIN(f_action_restart_game) {
-  static CNamedFunction game_restart("game_restart");
-  game_restart(self, other, {});
+  call_game_restart(self, other, {});
 }
 
 VX_BUILTIN(f_action_set_cursor) {

@@ -13,6 +13,9 @@ namespace vx {
 
 namespace {
 
+// The built-ins these actions call.
+CNamedFunction call_draw_text("draw_text"), call_string("string");
+
 // Writes a game variable through its setter, so the events that writing lives and
 // health performs happen here too.
 void write_variable(const char* name, CInstance* self, double value) {
@@ -56,13 +59,11 @@ VX_BUILTIN(f_action_set_caption) {
 // Draws the text at the position (offsets when relative) with the current font, colour
 // and alignment.
 void draw_action_text(CInstance* self, CInstance* other, RString text, double x, double y) {
-  static CNamedFunction draw_text("draw_text");
-  draw_text(self, other, {action_x(self, x), action_y(self, y), RValue(std::move(text))});
+  call_draw_text(self, other, {action_x(self, x), action_y(self, y), RValue(std::move(text))});
 }
 
 VX_BUILTIN(f_action_draw_variable) {
-  static CNamedFunction string("string");
-  draw_action_text(self, other, string(self, other, {args[0]}).str, args[1].real, args[2].real);
+  draw_action_text(self, other, call_string(self, other, {args[0]}).str, args[1].real, args[2].real);
 }
 VX_BUILTIN(f_action_draw_score) {
   const std::string digits = std::to_string(variable_state().score);
