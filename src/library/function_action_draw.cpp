@@ -28,7 +28,7 @@ RCorners corners(const CInstance* self, const RValue* args) {
 }
 
 VX_BUILTIN(f_action_draw_sprite) {
-  const double sprite = round_int32(args[0].real);
+  const double sprite = int_argument(args[0]);
   if (!sprite_list().exists(static_cast<int>(sprite))) {
     report_error("Trying to draw a non-existing sprite.", false);
     return;
@@ -37,7 +37,7 @@ VX_BUILTIN(f_action_draw_sprite) {
   call_draw_sprite(self, other, {sprite, subimage, action_x(self, args[1].real), action_y(self, args[2].real)});
 }
 VX_BUILTIN(f_action_draw_background) {
-  const double background = round_int32(args[0].real);
+  const double background = int_argument(args[0]);
   if (!background_list().exists(static_cast<int>(background))) {
     report_error("Trying to draw a non-existing background.", false);
     return;
@@ -63,19 +63,19 @@ void shape_action(CInstance* self, CInstance* other, int, RValue* args, RValue&)
 
 VX_BUILTIN(f_action_draw_gradient_hor) {
   const RCorners c = corners(self, args);
-  const std::int32_t left = round_int32(args[4].real), right = round_int32(args[5].real);
+  const std::int32_t left = int_argument(args[4]), right = int_argument(args[5]);
   const std::int32_t colours[4] = {left, right, right, left};
   draw_rectangle_color(c.x1, c.y1, c.x2, c.y2, colours, false);
 }
 VX_BUILTIN(f_action_draw_gradient_vert) {
   const RCorners c = corners(self, args);
-  const std::int32_t top = round_int32(args[4].real), bottom = round_int32(args[5].real);
+  const std::int32_t top = int_argument(args[4]), bottom = int_argument(args[5]);
   const std::int32_t colours[4] = {top, top, bottom, bottom};
   draw_rectangle_color(c.x1, c.y1, c.x2, c.y2, colours, false);
 }
 VX_BUILTIN(f_action_draw_ellipse_gradient) {
   const RCorners c = corners(self, args);
-  draw_ellipse_color(c.x1, c.y1, c.x2, c.y2, round_int32(args[4].real), round_int32(args[5].real), false);
+  draw_ellipse_color(c.x1, c.y1, c.x2, c.y2, int_argument(args[4]), int_argument(args[5]), false);
 }
 VX_BUILTIN(f_action_draw_line) {
   const RCorners c = corners(self, args);
@@ -86,10 +86,10 @@ VX_BUILTIN(f_action_draw_arrow) {
   draw_arrow(c.x1, c.y1, c.x2, c.y2, args[4].real);
 }
 
-VX_BUILTIN(f_action_color) { draw_set_color(round_int32(args[0].real)); }
+VX_BUILTIN(f_action_color) { draw_set_color(int_argument(args[0])); }
 VX_BUILTIN(f_action_font) {
-  call_draw_set_font(self, other, {static_cast<double>(round_int32(args[0].real))});
-  call_draw_set_halign(self, other, {static_cast<double>(round_int32(args[1].real))});
+  call_draw_set_font(self, other, {static_cast<double>(int_argument(args[0]))});
+  call_draw_set_halign(self, other, {static_cast<double>(int_argument(args[1]))});
 }
 VX_BUILTIN(f_action_snapshot) {
   call_screen_save(self, other, {args[0]});

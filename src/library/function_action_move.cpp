@@ -114,7 +114,7 @@ VX_BUILTIN(f_action_wrap) {
     w = sprite->width() * self->image_xscale;
     h = sprite->height() * self->image_yscale;
   }
-  const std::int32_t direction = round_int32(args[0].real);
+  const std::int32_t direction = int_argument(args[0]);
   const double room_w = current_room_width(), room_h = current_room_height();
   double x = self->x, y = self->y;
   if (direction == 0 || direction == 2) {
