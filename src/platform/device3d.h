@@ -1,8 +1,8 @@
 // The 3D device: every operation the graphics subsystem asks of the platform's
-// renderer, in one small contract. Conventions are those of the game's original
-// renderer: row-vector 4x4 matrices (a point p becomes p x M), depth range 0..1,
-// pixel centres on whole coordinates, 32-bit colours as ARGB integers, and every
-// render target and image stored top row first with bytes blue, green, red, alpha.
+// renderer, in one small contract. Its conventions: row-vector 4x4 matrices (a point
+// p becomes p x M), depth range 0..1, pixel centres on whole coordinates, 32-bit
+// colours as ARGB integers, and every render target and image stored top row first
+// with bytes blue, green, red, alpha.
 // No platform header is included here, so the logic above it stays testable.
 #pragma once
 
@@ -59,8 +59,9 @@ struct DeviceCaps {
   bool fog_range = false;
 };
 
-// Render-state values use the original renderer's numbering, so mirrored states
-// and games' blend factors pass through unchanged.
+// Render-state values have fixed numbers (below); blend factors are numbered as games
+// number them, so the graphics layer's copies of the states and games' blend factors
+// pass through unchanged.
 enum class CullMode { None = 1, Clockwise = 2, CounterClockwise = 3 };
 enum class ShadeMode { Flat = 1, Gouraud = 2 };
 // Blend factors 1 zero, 2 one, 3 source colour, 4 inverse source colour, 5 source

@@ -18,7 +18,8 @@ namespace vx {
 
 namespace {
 
-// Blend factor by the original numbering; GL_INVALID_ENUM for an unknown number.
+// GL's blend factor for the contract's factor number (device3d.h); GL_INVALID_ENUM for
+// an unknown number.
 GLenum gl_blend(int factor) {
   switch (factor) {
     case 1: return GL_ZERO;
@@ -83,7 +84,7 @@ std::unique_ptr<GlDevice> GlDevice::create(SDL_Window* window, int width, int he
   if (!context) return nullptr;
   std::unique_ptr<GlDevice> device(new GlDevice(window, context));
   if (!device->gl_.load()) return nullptr;
-  // Top row first and depth 0..1, as the original renderer's targets are.
+  // Top row first and depth 0..1, as the contract has every target.
   device->gl_.ClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   if (device->gl_.ProvokingVertex) device->gl_.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
   // Front faces are those that appear clockwise on screen; with the upper-left
@@ -193,7 +194,9 @@ void GlDevice::apply_default_states() {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glFogi(GL_FOG_MODE, GL_LINEAR);
-  // The original renderer's defaults.
+  // The states a device starts with and returns to on reset: no blending (factors one
+  // and zero), no alpha test, counter-clockwise faces culled, lighting on, Gouraud
+  // shading, the depth test on with a depth buffer, no fog and no texture.
   set_alpha_blend(false);
   glBlendFunc(GL_ONE, GL_ZERO);
   blend_source_ = 2;
@@ -276,7 +279,7 @@ void GlDevice::clear(bool target, bool depth, std::uint32_t argb, float z) {
     mask |= GL_DEPTH_BUFFER_BIT;
   }
   if (!mask) return;
-  // Only the viewport is cleared, as the original renderer does: the scissor is the
+  // A clear covers the viewport only, never the rest of the target: the scissor is the
   // viewport (while drawing only with a guard band).
   if (target_ == 0) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   if (!guarded()) glEnable(GL_SCISSOR_TEST);
@@ -358,11 +361,11 @@ void GlDevice::apply_modelview() {
 }
 
 void GlDevice::apply_projection() {
-  // Pixel centres lie on whole coordinates in the original renderer and half a
-  // pixel further in GL: shift by half a pixel after projecting. The shift falls
-  // short by a 128th of a pixel, so that a centre lying exactly on an edge goes to
-  // the shape whose left or top edge it is, the original renderer's fill rule
-  // (GL leaves that tie to the implementation).
+  // Pixel centres lie on whole coordinates in the contract and half a pixel further
+  // in GL: shift by half a pixel after projecting. The shift falls short by a 128th
+  // of a pixel, so that a centre lying exactly on an edge goes to the shape whose
+  // left or top edge it is (the top-left fill rule; GL leaves that tie to the
+  // implementation).
   constexpr float kHalfPixel = 0.5f - 1.0f / 128;
   Matrix4 shift;
   if (viewport_[2] > 0) shift.m[12] = 2 * kHalfPixel / viewport_[2];

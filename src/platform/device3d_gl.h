@@ -1,8 +1,9 @@
 // The 3D device on OpenGL's fixed-function pipeline (compatibility profile).
 // Every target (the back buffer and each render-target texture) is a framebuffer
 // object stored top row first, with clip control's upper-left origin and 0..1
-// depth, so the original renderer's matrices, viewports and read-backs carry over
-// unchanged; presenting blits the back buffer into the window, flipped.
+// depth, so matrices, viewports and read-backs in the contract's conventions
+// (device3d.h) carry over unchanged; presenting blits the back buffer into the
+// window, flipped.
 #pragma once
 
 #include <memory>

@@ -11,7 +11,7 @@ namespace vx {
 
 namespace {
 
-// Bits per pixel as the original platform reports them: 32 for four-byte formats,
+// Bits per pixel as display modes report them to games: 32 for four-byte formats,
 // 16 for both 15- and 16-bit ones.
 int mode_bits(Uint32 format) {
   if (SDL_BYTESPERPIXEL(format) == 4) return 32;
