@@ -54,7 +54,6 @@ class CStream {
   Bytes read_byte_vector(std::size_t count);
   void skip(std::size_t count);
 
-  std::size_t position() const { return pos_ - begin_; }
   std::size_t size() const { return end_ - begin_; }
   std::size_t remaining() const { return end_ - pos_; }
   bool at_end() const { return pos_ >= end_; }

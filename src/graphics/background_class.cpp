@@ -1,7 +1,5 @@
 #include "graphics/background_class.h"
 
-#include <filesystem>
-
 #include "graphics/bitmap32_gradient.h"
 #include "graphics/bitmap32_prepare.h"
 #include "graphics/graphics_texture.h"
@@ -46,17 +44,6 @@ void build_background_textures(CBackgroundList& list) {
 void free_background_textures(CBackgroundList& list) {
   for (int i = 0; i < list.count(); ++i)
     if (CBackground* background = list.get(i)) background->free_texture();
-}
-
-bool CBackground::load_picture_file(const std::string& path, bool remove_back, bool smooth) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return false;
-  TBitmap32 loaded;
-  if (!loaded.load_picture_file(path)) return false;
-  prepare_image(loaded, remove_back, smooth);
-  image = std::move(loaded);
-  build_texture();
-  return true;
 }
 
 void CBackground::create_colour(int w, int h, std::int32_t colour) {

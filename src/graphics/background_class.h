@@ -34,9 +34,6 @@ class CBackground {
   void clear();
   void build_texture();  // frees the old one, creates and preloads a new one
   void free_texture();
-  // A picture file prepared as sprite images are; false when missing or unreadable
-  // (the background is then unchanged).
-  bool load_picture_file(const std::string& path, bool remove_back, bool smooth);
   // A captured image: opaque when it has no alpha at all, then prepared.
   void set_bitmap(TBitmap32 bitmap, bool remove_back, bool smooth);
   void copy_from(const CBackground& other);

@@ -11,7 +11,7 @@ namespace vx {
 namespace {
 
 int alignment(const RValue& value) {
-  const std::int32_t a = round_int32(value.real);
+  const std::int32_t a = int_argument(value);
   return a >= 0 && a <= 2 ? a : 0;
 }
 
@@ -39,7 +39,7 @@ void set_transform(RTextLook& look, const RValue* args) {
 }
 
 void set_gradient(RTextLook& look, const RValue* args) {
-  for (int i = 0; i < 4; ++i) look.colours[i] = round_int32(args[i].real);
+  for (int i = 0; i < 4; ++i) look.colours[i] = int_argument(args[i]);
   look.alpha = args[4].real;
 }
 
@@ -48,7 +48,7 @@ void draw(const RValue* args, int sep, int width_limit, const RTextLook& look) {
 }
 
 VX_BUILTIN(f_draw_set_font) {
-  const std::int32_t font = round_int32(args[0].real);
+  const std::int32_t font = int_argument(args[0]);
   text_state().font = font_list().exists(font) ? font : -1;
 }
 VX_BUILTIN(f_draw_set_halign) { text_state().halign = alignment(args[0]); }
@@ -57,15 +57,15 @@ VX_BUILTIN(f_draw_set_valign) { text_state().valign = alignment(args[0]); }
 VX_BUILTIN(f_string_width) { result.set_real(text_width(text_font(), lines_of(args[0], -1))); }
 VX_BUILTIN(f_string_height) { result.set_real(static_cast<double>(text_height(text_font(), lines_of(args[0], -1), -1))); }
 VX_BUILTIN(f_string_width_ext) {
-  result.set_real(text_width(text_font(), lines_of(args[0], round_int32(args[2].real))));
+  result.set_real(text_width(text_font(), lines_of(args[0], int_argument(args[2]))));
 }
 VX_BUILTIN(f_string_height_ext) {
-  const CTextLines& lines = lines_of(args[0], round_int32(args[2].real));
-  result.set_real(static_cast<double>(text_height(text_font(), lines, round_int32(args[1].real))));
+  const CTextLines& lines = lines_of(args[0], int_argument(args[2]));
+  result.set_real(static_cast<double>(text_height(text_font(), lines, int_argument(args[1]))));
 }
 
 VX_BUILTIN(f_draw_text) { draw(args, -1, -1, current_look()); }
-VX_BUILTIN(f_draw_text_ext) { draw(args, round_int32(args[3].real), round_int32(args[4].real), current_look()); }
+VX_BUILTIN(f_draw_text_ext) { draw(args, int_argument(args[3]), int_argument(args[4]), current_look()); }
 VX_BUILTIN(f_draw_text_transformed) {
   RTextLook look = current_look();
   set_transform(look, args + 3);
@@ -74,7 +74,7 @@ VX_BUILTIN(f_draw_text_transformed) {
 VX_BUILTIN(f_draw_text_ext_transformed) {
   RTextLook look = current_look();
   set_transform(look, args + 5);
-  draw(args, round_int32(args[3].real), round_int32(args[4].real), look);
+  draw(args, int_argument(args[3]), int_argument(args[4]), look);
 }
 VX_BUILTIN(f_draw_text_color) {
   RTextLook look;
@@ -90,13 +90,13 @@ VX_BUILTIN(f_draw_text_transformed_color) {
 VX_BUILTIN(f_draw_text_ext_color) {
   RTextLook look;
   set_gradient(look, args + 5);
-  draw(args, round_int32(args[3].real), round_int32(args[4].real), look);
+  draw(args, int_argument(args[3]), int_argument(args[4]), look);
 }
 VX_BUILTIN(f_draw_text_ext_transformed_color) {
   RTextLook look;
   set_transform(look, args + 5);
   set_gradient(look, args + 8);
-  draw(args, round_int32(args[3].real), round_int32(args[4].real), look);
+  draw(args, int_argument(args[3]), int_argument(args[4]), look);
 }
 
 }  // namespace

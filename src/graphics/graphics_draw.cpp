@@ -124,8 +124,6 @@ float drawing_z() {
   return d.mode_3d ? static_cast<float>(d.drawing_depth) : 0.0f;
 }
 
-std::uint32_t current_alpha_colour(std::int32_t colour) { return with_alpha(colour); }
-
 std::int32_t current_colour() { return argb_to_colour(g_state.colour); }
 
 void draw_set_color(double c) { g_state.colour = with_alpha(round_even(c)); }

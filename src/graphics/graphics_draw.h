@@ -21,8 +21,6 @@ void draw_state_reset();
 
 // The z of every vertex drawn now: the drawing depth in 3D mode, else 0.
 float drawing_z();
-// The current colour with a game colour's channels swapped in (keeps the alpha).
-std::uint32_t current_alpha_colour(std::int32_t colour);
 
 // Drawing state.
 void draw_set_color(double c);

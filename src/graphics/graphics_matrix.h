@@ -1,6 +1,6 @@
-// The matrix forms of the original renderer's utility library, row-vector
-// convention (a point p becomes p x M): what the view and projection of the 2D
-// and 3D drawing and the world transforms are built from.
+// Matrix builders in the row-vector convention (a point p becomes p x M), with
+// left-handed cameras and projections: what the view and projection of the 2D and
+// 3D drawing and the world transforms are built from.
 #pragma once
 
 #include "platform/device3d.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numbers>
+#include <vector>
 
 #include "graphics/graphics_d3d.h"
 #include "graphics/graphics_draw_image.h"
@@ -12,6 +13,12 @@
 namespace vx {
 
 namespace {
+
+struct RSurface {
+  int texture = -1;  // the render-target texture's number
+  int width = 0, height = 0;
+  bool exists = false;
+};
 
 std::vector<RSurface> g_surfaces;
 int g_target = -1;
@@ -33,8 +40,6 @@ const RSurface* usable(double id) {
 double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 }  // namespace
-
-const std::vector<RSurface>& surface_list() { return g_surfaces; }
 
 bool surface_valid(int id) { return id >= 0 && id < static_cast<int>(g_surfaces.size()) && g_surfaces[id].exists; }
 

@@ -4,19 +4,11 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "graphics/bitmap32.h"
 
 namespace vx {
 
-struct RSurface {
-  int texture = -1;
-  int width = 0, height = 0;
-  bool exists = false;
-};
-
-const std::vector<RSurface>& surface_list();
 // Frees every surface (device reset and release); drawing goes to the back buffer.
 void surface_drop_all();
 bool surface_valid(int id);

@@ -158,10 +158,6 @@ const RTexture* texture_get(int id) { return texture_valid(id) ? &g_textures[id]
 double texture_width_fraction(int id) { return texture_valid(id) ? u_max(g_textures[id]) : 1.0; }
 double texture_height_fraction(int id) { return texture_valid(id) ? v_max(g_textures[id]) : 1.0; }
 
-void texture_set_stage(int id) {
-  if (Device3D* device = d3d_device()) device->set_texture(texture_valid(id) ? g_textures[id].texture : 0);
-}
-
 void texture_draw(int id, double x, double y) {
   const RTexture* t = texture_get(id);
   if (!t) return;

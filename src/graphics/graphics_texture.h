@@ -40,8 +40,6 @@ const RTexture* texture_get(int id);
 // Image size / texture size; 1.0 for an invalid number.
 double texture_width_fraction(int id);
 double texture_height_fraction(int id);
-// Puts the texture on stage 0 for primitives (none for an invalid number).
-void texture_set_stage(int id);
 
 // Quads (angles in radians; a positive angle turns counter-clockwise on screen).
 void texture_draw(int id, double x, double y);

@@ -21,6 +21,14 @@ namespace {
 
 constexpr std::int32_t kCursorDefault = 0, kCursorNone = -1;
 
+// The built-ins these actions call.
+CNamedFunction call_instance_number("instance_number"), call_place_snapped("place_snapped");
+CNamedFunction call_mouse_check_button("mouse_check_button"),
+    call_mouse_check_button_pressed("mouse_check_button_pressed");
+CNamedFunction call_event_inherited("event_inherited");
+CNamedFunction call_screen_redraw("screen_redraw"), call_sleep("sleep");
+CNamedFunction call_game_end("game_end"), call_game_restart("game_restart");
+
 // --- tests ---
 
 VX_BUILTIN(f_action_if) { result = args[0]; }
@@ -39,13 +47,12 @@ VX_BUILTIN(f_action_if_variable) {
     const int order = a.str.view().compare(b.str.view());
     difference = order < 0 ? -1 : order > 0 ? 1 : 0;
   }
-  action_answer(result, action_compare(difference, 0, round_int32(args[2].real)));
+  action_answer(result, action_compare(difference, 0, int_argument(args[2])));
 }
 
 VX_BUILTIN(f_action_if_number) {
-  static CNamedFunction instance_number("instance_number");
-  const double count = instance_number(self, other, {args[0]}).real;
-  action_answer(result, action_compare(count, args[1].real, round_int32(args[2].real)));
+  const double count = call_instance_number(self, other, {args[0]}).real;
+  action_answer(result, action_compare(count, args[1].real, int_argument(args[2])));
 }
 
 VX_BUILTIN(f_action_if_dice) {
@@ -55,35 +62,34 @@ VX_BUILTIN(f_action_if_dice) {
 }
 
 VX_BUILTIN(f_action_if_mouse) {
-  static CNamedFunction held("mouse_check_button"), pressed("mouse_check_button_pressed");
-  const double button = round_int32(args[0].real);
+  const double button = int_argument(args[0]);
   if (button >= 1 && button <= 3)
-    return action_answer(result, held(self, other, {button}).truth() || pressed(self, other, {button}).truth());
-  action_answer(result, held(self, other, {0.0}).truth());
+    return action_answer(result, call_mouse_check_button(self, other, {button}).truth() ||
+                                     call_mouse_check_button_pressed(self, other, {button}).truth());
+  action_answer(result, call_mouse_check_button(self, other, {0.0}).truth());
 }
 
 VX_BUILTIN(f_action_if_aligned) {
-  static CNamedFunction place_snapped("place_snapped");
-  action_answer(result, place_snapped(self, other, {args[0], args[1]}).truth());
+  action_answer(result, call_place_snapped(self, other, {args[0], args[1]}).truth());
 }
 
 // Free of solid instances (objects 0) or of every instance.
 bool position_is_empty(CInstance* self, RValue* args) {
   if (!self) return false;
-  return position_free(*self, action_x(self, args[0].real), action_y(self, args[1].real), round_int32(args[2].real) == 0);
+  return position_free(*self, action_x(self, args[0].real), action_y(self, args[1].real), int_argument(args[2]) == 0);
 }
 VX_BUILTIN(f_action_if_empty) { action_answer(result, position_is_empty(self, args)); }
 VX_BUILTIN(f_action_if_collision) { action_answer(result, self && !position_is_empty(self, args)); }
 VX_BUILTIN(f_action_if_object) {
   if (!self) return action_answer(result, false);
-  const std::int32_t obj = self_or_other(round_int32(args[0].real), self, other);
+  const std::int32_t obj = self_or_other(int_argument(args[0]), self, other);
   action_answer(result, instance_meeting_at(*self, action_x(self, args[1].real), action_y(self, args[2].real), obj));
 }
 
 // --- code ---
 
 VX_BUILTIN(f_action_execute_script) {
-  const std::int32_t index = round_int32(args[0].real);
+  const std::int32_t index = int_argument(args[0]);
   if (!script_exists(index) || !script_code(index)) {
     report_error("Trying to execute non-existing script.", false);
     return;
@@ -94,39 +100,37 @@ VX_BUILTIN(f_action_execute_script) {
   }
 }
 VX_BUILTIN(f_action_inherited) {
-  static CNamedFunction event_inherited("event_inherited");
-  event_inherited(self, other, {});
+  call_event_inherited(self, other, {});
 }
 
 // --- alarms and waiting ---
 
 VX_BUILTIN(f_action_set_alarm) {
   if (!self) return;
-  const std::int32_t alarm = round_int32(args[1].real);
+  const std::int32_t alarm = int_argument(args[1]);
   const std::int32_t current = self->get_alarm(alarm);
   const double steps = argument_relative && current >= 0 ? current + args[0].real : args[0].real;
   self->set_alarm(alarm, round_int32(steps));
 }
 VX_BUILTIN(f_action_sleep) {
-  static CNamedFunction screen_redraw("screen_redraw"), sleep("sleep");
-  if (args[1].truth()) screen_redraw(self, other, {});
-  sleep(self, other, {args[0]});
+  if (args[1].truth()) call_screen_redraw(self, other, {});
+  call_sleep(self, other, {args[0]});
 }
 
 // --- time lines ---
 
 VX_BUILTIN(f_action_set_timeline) {
   if (!self) return;
-  self->timeline_index = round_int32(args[0].real);
-  self->timeline_position = round_int32(args[1].real);
+  self->timeline_index = int_argument(args[0]);
+  self->timeline_position = int_argument(args[1]);
   self->timeline_running = true;
 }
 VX_BUILTIN(f_action_timeline_set) {
   if (!self) return;
-  self->timeline_index = round_int32(args[0].real);
+  self->timeline_index = int_argument(args[0]);
   self->timeline_position = args[1].real;
-  self->timeline_running = round_int32(args[2].real) == 0;
-  self->timeline_loop = round_int32(args[3].real) == 1;
+  self->timeline_running = int_argument(args[2]) == 0;
+  self->timeline_loop = int_argument(args[3]) == 1;
 }
 VX_BUILTIN(f_action_timeline_start) {
   if (self) self->timeline_running = true;
@@ -140,7 +144,7 @@ VX_BUILTIN(f_action_timeline_stop) {
   self->timeline_running = false;
 }
 VX_BUILTIN(f_action_set_timeline_position) {
-  if (self) self->timeline_position = action_amount(self->timeline_position, round_int32(args[0].real));
+  if (self) self->timeline_position = action_amount(self->timeline_position, int_argument(args[0]));
 }
 VX_BUILTIN(f_action_set_timeline_speed) {
   if (self) self->timeline_speed = action_amount(self->timeline_speed, args[0].real);
@@ -149,41 +153,39 @@ VX_BUILTIN(f_action_set_timeline_speed) {
 // --- rooms and the game ---
 
 VX_BUILTIN(f_action_previous_room) {
-  transition_kind = round_int32(args[0].real);
+  transition_kind = int_argument(args[0]);
   room_goto_previous();
 }
 VX_BUILTIN(f_action_next_room) {
-  transition_kind = round_int32(args[0].real);
+  transition_kind = int_argument(args[0]);
   room_goto_next();
 }
 VX_BUILTIN(f_action_current_room) {
-  transition_kind = round_int32(args[0].real);
+  transition_kind = int_argument(args[0]);
   room_restart();
 }
 VX_BUILTIN(f_action_another_room) {
-  transition_kind = round_int32(args[1].real);
-  room_goto(round_int32(args[0].real));
+  transition_kind = int_argument(args[1]);
+  room_goto(int_argument(args[0]));
 }
 VX_BUILTIN(f_action_if_previous_room) { action_answer(result, room_current != room_first()); }
 VX_BUILTIN(f_action_if_next_room) { action_answer(result, room_current != room_last()); }
 
 VX_BUILTIN(f_action_end_game) {
-  static CNamedFunction game_end("game_end");
-  game_end(self, other, {});
+  call_game_end(self, other, {});
 }
 VX_BUILTIN(f_action_restart_game) {
-  static CNamedFunction game_restart("game_restart");
-  game_restart(self, other, {});
+  call_game_restart(self, other, {});
 }
 
 VX_BUILTIN(f_action_set_cursor) {
-  variable_state().cursor_sprite = round_int32(args[0].real);
+  variable_state().cursor_sprite = int_argument(args[0]);
   const bool show = args[1].truth();
   game_settings.show_cursor = show;
   window_set_cursor(show ? kCursorDefault : kCursorNone);
 }
 VX_BUILTIN(f_action_fullscreen) {
-  const std::int32_t option = round_int32(args[0].real);
+  const std::int32_t option = int_argument(args[0]);
   if (option == 1) window_set_fullscreen(0);
   else if (option == 2) window_set_fullscreen(1);
   else window_set_fullscreen(window_get_fullscreen() >= 0.5 ? 0 : 1);

@@ -22,11 +22,11 @@ bool object_or_report(std::int32_t object) {
 }
 
 VX_BUILTIN(f_action_create_object) {
-  instance_create(round_int32(args[0].real), action_x(self, args[1].real), action_y(self, args[2].real));
+  instance_create(int_argument(args[0]), action_x(self, args[1].real), action_y(self, args[2].real));
 }
 
 VX_BUILTIN(f_action_create_object_motion) {
-  const std::int32_t object = round_int32(args[0].real);
+  const std::int32_t object = int_argument(args[0]);
   if (!object_or_report(object)) return;
   CInstance& created = create_instance_quietly(object, action_x(self, args[1].real), action_y(self, args[2].real));
   created.set_speed(args[3].real);
@@ -38,13 +38,13 @@ VX_BUILTIN(f_action_create_object_random) {
   std::int32_t existing[4];
   std::int32_t count = 0;
   for (int i = 0; i < 4; ++i)
-    if (const std::int32_t object = round_int32(args[i].real); object_in_game(object)) existing[count++] = object;
+    if (const std::int32_t object = int_argument(args[i]); object_in_game(object)) existing[count++] = object;
   if (count == 0) return;
   instance_create(existing[random_below(count)], action_x(self, args[4].real), action_y(self, args[5].real));
 }
 
 VX_BUILTIN(f_action_change_object) {
-  if (self) instance_change(*self, round_int32(args[0].real), round_int32(args[1].real) >= 1);
+  if (self) instance_change(*self, int_argument(args[0]), int_argument(args[1]) >= 1);
 }
 VX_BUILTIN(f_action_kill_object) {
   if (self) instance_destroy(*self);
@@ -55,7 +55,7 @@ VX_BUILTIN(f_action_kill_position) { position_destroy(action_x(self, args[0].rea
 
 VX_BUILTIN(f_action_set_sprite) {
   if (!self) return;
-  self->set_sprite(round_int32(args[0].real));
+  self->set_sprite(int_argument(args[0]));
   if (args[1].real > 0) {
     self->set_image_xscale(args[1].real);
     self->set_image_yscale(args[1].real);
@@ -63,7 +63,7 @@ VX_BUILTIN(f_action_set_sprite) {
 }
 VX_BUILTIN(f_action_sprite_set) {
   if (!self) return;
-  self->set_sprite(round_int32(args[0].real));
+  self->set_sprite(int_argument(args[0]));
   if (args[1].real >= 0) self->image_index = args[1].real;
   self->image_speed = args[2].real;
 }
@@ -72,13 +72,13 @@ VX_BUILTIN(f_action_sprite_transform) {
   self->set_image_xscale(args[0].real);
   self->set_image_yscale(args[1].real);
   self->set_image_angle(args[2].real);
-  const std::int32_t mirror = round_int32(args[3].real);
+  const std::int32_t mirror = int_argument(args[3]);
   if (mirror == 1 || mirror == 3) self->set_image_xscale(-self->image_xscale);
   if (mirror == 2 || mirror == 3) self->set_image_yscale(-self->image_yscale);
 }
 VX_BUILTIN(f_action_sprite_color) {
   if (!self) return;
-  self->image_blend = round_int32(args[0].real);
+  self->image_blend = int_argument(args[0]);
   self->image_alpha = args[1].real;
 }
 

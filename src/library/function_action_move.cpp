@@ -14,6 +14,12 @@ namespace vx {
 
 namespace {
 
+// The built-ins these actions call.
+CNamedFunction call_move_towards_point("move_towards_point"), call_move_snap("move_snap");
+CNamedFunction call_move_contact_all("move_contact_all"), call_move_contact_solid("move_contact_solid");
+CNamedFunction call_move_bounce_all("move_bounce_all"), call_move_bounce_solid("move_bounce_solid");
+CNamedFunction call_path_start("path_start"), call_path_end("path_end");
+
 // The direction of each position of the directions text, laid out like a numeric keypad
 // (position 5 stops).
 constexpr double kKeypadDirection[9] = {225, 270, 315, 180, 0, 0, 135, 90, 45};
@@ -108,7 +114,7 @@ VX_BUILTIN(f_action_wrap) {
     w = sprite->width() * self->image_xscale;
     h = sprite->height() * self->image_yscale;
   }
-  const std::int32_t direction = round_int32(args[0].real);
+  const std::int32_t direction = int_argument(args[0]);
   const double room_w = current_room_width(), room_h = current_room_height();
   double x = self->x, y = self->y;
   if (direction == 0 || direction == 2) {
@@ -123,29 +129,23 @@ VX_BUILTIN(f_action_wrap) {
 }
 
 VX_BUILTIN(f_action_move_point) {
-  static CNamedFunction move_towards_point("move_towards_point");
-  move_towards_point(self, other, {action_x(self, args[0].real), action_y(self, args[1].real), args[2]});
+  call_move_towards_point(self, other, {action_x(self, args[0].real), action_y(self, args[1].real), args[2]});
 }
 VX_BUILTIN(f_action_snap) {
-  static CNamedFunction move_snap("move_snap");
-  move_snap(self, other, {args[0], args[1]});
+  call_move_snap(self, other, {args[0], args[1]});
 }
 VX_BUILTIN(f_action_move_contact) {
-  static CNamedFunction all("move_contact_all"), solid("move_contact_solid");
-  (args[2].truth() ? all : solid)(self, other, {args[0], args[1]});
+  (args[2].truth() ? call_move_contact_all : call_move_contact_solid)(self, other, {args[0], args[1]});
 }
 VX_BUILTIN(f_action_bounce) {
-  static CNamedFunction all("move_bounce_all"), solid("move_bounce_solid");
-  (args[1].real == 1 ? all : solid)(self, other, {args[0].truth() ? 1.0 : 0.0});
+  (args[1].real == 1 ? call_move_bounce_all : call_move_bounce_solid)(self, other, {args[0].truth() ? 1.0 : 0.0});
 }
 
 VX_BUILTIN(f_action_path) {
-  static CNamedFunction path_start("path_start");
-  path_start(self, other, {args[0], args[1], args[2], args[3]});
+  call_path_start(self, other, {args[0], args[1], args[2], args[3]});
 }
 VX_BUILTIN(f_action_path_end) {
-  static CNamedFunction path_end("path_end");
-  path_end(self, other, {});
+  call_path_end(self, other, {});
 }
 VX_BUILTIN(f_action_path_position) {
   if (self) self->set_path_position(action_amount(self->path_position, args[0].real));

@@ -13,6 +13,9 @@ namespace vx {
 
 namespace {
 
+// The built-ins these actions call.
+CNamedFunction call_draw_text("draw_text"), call_string("string");
+
 // Writes a game variable through its setter, so the events that writing lives and
 // health performs happen here too.
 void write_variable(const char* name, CInstance* self, double value) {
@@ -31,13 +34,13 @@ VX_BUILTIN(f_action_set_health) {
 }
 
 VX_BUILTIN(f_action_if_score) {
-  action_answer(result, action_compare(variable_state().score, args[0].real, round_int32(args[1].real)));
+  action_answer(result, action_compare(variable_state().score, args[0].real, int_argument(args[1])));
 }
 VX_BUILTIN(f_action_if_life) {
-  action_answer(result, action_compare(variable_state().lives, args[0].real, round_int32(args[1].real)));
+  action_answer(result, action_compare(variable_state().lives, args[0].real, int_argument(args[1])));
 }
 VX_BUILTIN(f_action_if_health) {
-  action_answer(result, action_compare(variable_state().health, args[0].real, round_int32(args[1].real)));
+  action_answer(result, action_compare(variable_state().health, args[0].real, int_argument(args[1])));
 }
 
 VX_BUILTIN(f_action_set_caption) {
@@ -56,13 +59,11 @@ VX_BUILTIN(f_action_set_caption) {
 // Draws the text at the position (offsets when relative) with the current font, colour
 // and alignment.
 void draw_action_text(CInstance* self, CInstance* other, RString text, double x, double y) {
-  static CNamedFunction draw_text("draw_text");
-  draw_text(self, other, {action_x(self, x), action_y(self, y), RValue(std::move(text))});
+  call_draw_text(self, other, {action_x(self, x), action_y(self, y), RValue(std::move(text))});
 }
 
 VX_BUILTIN(f_action_draw_variable) {
-  static CNamedFunction string("string");
-  draw_action_text(self, other, string(self, other, {args[0]}).str, args[1].real, args[2].real);
+  draw_action_text(self, other, call_string(self, other, {args[0]}).str, args[1].real, args[2].real);
 }
 VX_BUILTIN(f_action_draw_score) {
   const std::string digits = std::to_string(variable_state().score);
@@ -74,7 +75,7 @@ VX_BUILTIN(f_action_draw_life) {
 }
 
 VX_BUILTIN(f_action_draw_life_images) {
-  const std::int32_t sprite = round_int32(args[2].real);
+  const std::int32_t sprite = int_argument(args[2]);
   RDrawImage image;
   if (!sprite_list().exists(sprite) || !sprite_draw_image(sprite, 0, 0, &image)) return;
   const double x = action_x(self, args[0].real), y = action_y(self, args[1].real);
@@ -92,7 +93,7 @@ constexpr std::int32_t kRed = 0x0000FF, kLime = 0x00FF00, kBlack = 0x000000, kWh
 std::int32_t menu_colour(std::int32_t entry) { return entry >= 1 && entry <= 16 ? kMenuColours[entry - 1] : kBlack; }
 
 VX_BUILTIN(f_action_draw_health) {
-  const std::int32_t back = round_int32(args[4].real), bar = round_int32(args[5].real);
+  const std::int32_t back = int_argument(args[4]), bar = int_argument(args[5]);
   std::int32_t low = kRed, high = kLime;
   if (bar == 1) low = kBlack, high = kWhite;
   else if (bar != 0) low = high = menu_colour(bar - 1);

@@ -52,7 +52,6 @@ CInstance* instance_meeting_at(CInstance& instance, double x, double y, std::int
 std::int32_t current_room_width();
 std::int32_t current_room_height();
 
-inline std::int32_t int_arg(const RValue& value) { return round_int32(value.real); }
 inline double id_or_noone(const CInstance* instance) { return instance ? instance->id : kInstanceNoone; }
 
 // Registers the module's functions in the table, in their order.

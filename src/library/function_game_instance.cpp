@@ -32,7 +32,7 @@ void switch_instances(bool deactivate, Chosen&& chosen) {
 }
 
 void switch_object(CInstance* self, CInstance* other, const RValue& arg, bool deactivate) {
-  std::int32_t obj = int_arg(arg);
+  std::int32_t obj = int_argument(arg);
   if (obj == kInstanceSelf || obj == kInstanceOther) {
     CInstance* named = obj == kInstanceSelf ? self : other;
     if (!named) return;
@@ -80,7 +80,7 @@ VX_BUILTIN(f_instance_activate_region) {
 }
 
 VX_BUILTIN(f_instance_sprite) {
-  if (self) self->set_sprite(int_arg(args[0]));
+  if (self) self->set_sprite(int_argument(args[0]));
 }
 
 VX_BUILTIN(f_sleep) {

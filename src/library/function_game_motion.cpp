@@ -38,7 +38,7 @@ VX_BUILTIN(f_move_random) {
     const std::int32_t n = static_cast<std::int32_t>(to - from);
     return from + (n > 0 ? random_below(n) : 0);
   };
-  const std::int32_t hs = int_arg(args[0]), vs = int_arg(args[1]);
+  const std::int32_t hs = int_argument(args[0]), vs = int_argument(args[1]);
   for (int attempt = 0; attempt < 100; ++attempt) {
     double x = draw(xmin, xmax);
     if (hs > 0) x = std::floor(x / hs) * hs;

@@ -25,12 +25,12 @@ VX_BUILTIN(f_place_empty) {
 }
 VX_BUILTIN(f_place_meeting) {
   if (!self) return;
-  const std::int32_t obj = self_or_other(int_arg(args[2]), self, other);
+  const std::int32_t obj = self_or_other(int_argument(args[2]), self, other);
   set_truth(result, instance_meeting_at(*self, args[0].real, args[1].real, obj) != nullptr);
 }
 VX_BUILTIN(f_instance_place) {
   if (!self) return result.set_real(kInstanceNoone);
-  result.set_real(id_or_noone(instance_meeting_at(*self, args[0].real, args[1].real, int_arg(args[2]))));
+  result.set_real(id_or_noone(instance_meeting_at(*self, args[0].real, args[1].real, int_argument(args[2]))));
 }
 
 // On the grid when within 0.001 of a multiple of each positive snap value.
@@ -49,20 +49,20 @@ VX_BUILTIN(f_position_empty) {
 }
 VX_BUILTIN(f_position_meeting) {
   const double x = args[0].real, y = args[1].real;
-  const std::int32_t obj = self_or_other(int_arg(args[2]), self, other);
+  const std::int32_t obj = self_or_other(int_argument(args[2]), self, other);
   set_truth(result, find_instance_of(obj, [&](const CInstance& i) { return meets_point(i, true, x, y); }));
 }
 VX_BUILTIN(f_instance_position) {
   const double x = args[0].real, y = args[1].real;
-  result.set_real(
-      id_or_noone(find_instance_of(int_arg(args[2]), [&](const CInstance& i) { return meets_point(i, true, x, y); })));
+  const std::int32_t obj = int_argument(args[2]);
+  result.set_real(id_or_noone(find_instance_of(obj, [&](const CInstance& i) { return meets_point(i, true, x, y); })));
 }
 
 // The first instance of obj, other than self when notme, that meets the shape.
 template <class Meets>
 double collision_query(const CInstance* self, const RValue& obj, const RValue& notme, Meets&& meets) {
   const bool skip_self = truth(notme);
-  return id_or_noone(find_instance_of(int_arg(obj), [&](const CInstance& i) {
+  return id_or_noone(find_instance_of(int_argument(obj), [&](const CInstance& i) {
     return !(skip_self && &i == self) && meets(i);
   }));
 }
@@ -90,16 +90,16 @@ VX_BUILTIN(f_collision_circle) {
 // --- instance queries ---
 
 VX_BUILTIN(f_instance_find) {
-  const std::int32_t obj = int_arg(args[0]), n = int_arg(args[1]);
+  const std::int32_t obj = int_argument(args[0]), n = int_argument(args[1]);
   std::int32_t seen = 0;
   result.set_real(id_or_noone(n < 0 ? nullptr : find_instance_of(obj, [&](const CInstance&) { return seen++ == n; })));
 }
 VX_BUILTIN(f_instance_exists) {
-  const std::int32_t obj = self_or_other(int_arg(args[0]), self, other);
+  const std::int32_t obj = self_or_other(int_argument(args[0]), self, other);
   set_truth(result, find_instance_of(obj, [](const CInstance&) { return true; }) != nullptr);
 }
 VX_BUILTIN(f_instance_number) {
-  const std::int32_t obj = self_or_other(int_arg(args[0]), self, other);
+  const std::int32_t obj = self_or_other(int_argument(args[0]), self, other);
   std::int32_t count = 0;
   find_instance_of(obj, [&](const CInstance&) {
     ++count;
@@ -113,7 +113,7 @@ VX_BUILTIN(f_instance_number) {
 template <class Better>
 double by_distance(const RValue* args, Better&& better) {
   const double x = args[0].real, y = args[1].real;
-  const std::int32_t obj = int_arg(args[2]);
+  const std::int32_t obj = int_argument(args[2]);
   if (obj >= kFirstInstanceId) return kInstanceNoone;
   const CInstance* best = nullptr;
   double best_distance = 0;
@@ -151,7 +151,7 @@ double box_distance(const CInstance& self, const CInstance* other) {
 }
 VX_BUILTIN(f_distance_to_object) {
   if (!self) return;
-  const std::int32_t obj = int_arg(args[0]);
+  const std::int32_t obj = int_argument(args[0]);
   double nearest = kFarAway;
   if (obj == kInstanceOther) {
     nearest = std::min(nearest, box_distance(*self, other));

@@ -44,7 +44,7 @@ VX_BUILTIN(f_irandom_range) {
   auto n = static_cast<std::int32_t>(high - low + 1u);
   result.set_real(static_cast<std::int32_t>(low + static_cast<std::uint32_t>(random_below(n))));
 }
-VX_BUILTIN(f_random_set_seed) { set_random_seed(round_int32(args[0].real)); }
+VX_BUILTIN(f_random_set_seed) { set_random_seed(int_argument(args[0])); }
 VX_BUILTIN(f_random_get_seed) { result.set_real(random_seed()); }
 VX_BUILTIN(f_randomize) { randomize_seed(); }
 

@@ -17,7 +17,7 @@ VX_BUILTIN(f_set_application_title) {
   application_title = args[0].str.str();
   if (application_title_changed) application_title_changed();
 }
-VX_BUILTIN(f_set_program_priority) { set_process_priority_level(round_int32(args[0].real)); }
+VX_BUILTIN(f_set_program_priority) { set_process_priority_level(int_argument(args[0])); }
 VX_BUILTIN(f_clipboard_has_text) { result.set_real(clipboard_has_text() ? 1 : 0); }
 VX_BUILTIN(f_clipboard_get_text) { result.set_string(RString(utf8_to_cp1252(clipboard_get_text()))); }
 VX_BUILTIN(f_clipboard_set_text) { clipboard_set_text(cp1252_to_utf8(args[0].str.view())); }

@@ -10,12 +10,10 @@ namespace vx {
 
 namespace {
 
-std::int32_t int_of(const RValue& value) { return round_int32(value.real); }
-
 // --- following a path ---
 
 VX_BUILTIN(f_path_start) {
-  if (self) start_path(*self, int_of(args[0]), args[1].real, int_of(args[2]), !args[3].truth(), 1, 0);
+  if (self) start_path(*self, int_argument(args[0]), args[1].real, int_argument(args[2]), !args[3].truth(), 1, 0);
 }
 VX_BUILTIN(f_path_end) {
   if (self) self->path_index = -1;
@@ -31,7 +29,7 @@ class RDeviceStrips final : public RPathStrips {
 };
 
 VX_BUILTIN(f_draw_path) {
-  const CPath* path = path_get(int_of(args[0]));
+  const CPath* path = path_get(int_argument(args[0]));
   if (!path) return report_error("Trying to drawn non-existing path.", false);
   RDeviceStrips strips;
   path->draw(args[1].real, args[2].real, args[3].truth(), strips);
@@ -41,7 +39,7 @@ VX_BUILTIN(f_draw_path) {
 
 template <double (*Read)(const CPath&, const RValue*)>
 void inspect(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  const CPath* path = path_get(int_of(args[0]));
+  const CPath* path = path_get(int_argument(args[0]));
   result.set_real(path ? Read(*path, args) : -1);
 }
 double length_of(const CPath& p, const RValue*) { return p.length; }
@@ -49,29 +47,29 @@ double kind_of(const CPath& p, const RValue*) { return p.kind; }
 double closed_of(const CPath& p, const RValue*) { return p.closed ? 1 : 0; }
 double precision_of(const CPath& p, const RValue*) { return p.precision; }
 double number_of(const CPath& p, const RValue*) { return p.count(); }
-double point_x(const CPath& p, const RValue* a) { return p.point(int_of(a[1])).x; }
-double point_y(const CPath& p, const RValue* a) { return p.point(int_of(a[1])).y; }
-double point_speed(const CPath& p, const RValue* a) { return p.point(int_of(a[1])).speed; }
+double point_x(const CPath& p, const RValue* a) { return p.point(int_argument(a[1])).x; }
+double point_y(const CPath& p, const RValue* a) { return p.point(int_argument(a[1])).y; }
+double point_speed(const CPath& p, const RValue* a) { return p.point(int_argument(a[1])).speed; }
 double x_at(const CPath& p, const RValue* a) { return p.position_at(a[1].real).x; }
 double y_at(const CPath& p, const RValue* a) { return p.position_at(a[1].real).y; }
 double speed_at(const CPath& p, const RValue* a) { return p.position_at(a[1].real).speed; }
 
-VX_BUILTIN(f_path_exists) { result.set_real(path_exists(int_of(args[0])) ? 1 : 0); }
-VX_BUILTIN(f_path_get_name) { result.set_string(RString(path_list().name(int_of(args[0])))); }
+VX_BUILTIN(f_path_exists) { result.set_real(path_exists(int_argument(args[0])) ? 1 : 0); }
+VX_BUILTIN(f_path_get_name) { result.set_string(RString(path_list().name(int_argument(args[0])))); }
 
 // --- changes: nothing when the path does not exist ---
 
 template <void (*Change)(CPath&, const RValue*)>
 void change(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  if (CPath* path = path_get(int_of(args[0]))) Change(*path, args);
+  if (CPath* path = path_get(int_argument(args[0]))) Change(*path, args);
 }
-void set_kind(CPath& p, const RValue* a) { p.set_kind(int_of(a[1])); }
+void set_kind(CPath& p, const RValue* a) { p.set_kind(int_argument(a[1])); }
 void set_closed(CPath& p, const RValue* a) { p.set_closed(a[1].truth()); }
-void set_precision(CPath& p, const RValue* a) { p.set_precision(int_of(a[1])); }
+void set_precision(CPath& p, const RValue* a) { p.set_precision(int_argument(a[1])); }
 void add_point(CPath& p, const RValue* a) { p.add_point(a[1].real, a[2].real, a[3].real); }
-void insert_point(CPath& p, const RValue* a) { p.insert_point(int_of(a[1]), a[2].real, a[3].real, a[4].real); }
-void change_point(CPath& p, const RValue* a) { p.change_point(int_of(a[1]), a[2].real, a[3].real, a[4].real); }
-void delete_point(CPath& p, const RValue* a) { p.delete_point(int_of(a[1])); }
+void insert_point(CPath& p, const RValue* a) { p.insert_point(int_argument(a[1]), a[2].real, a[3].real, a[4].real); }
+void change_point(CPath& p, const RValue* a) { p.change_point(int_argument(a[1]), a[2].real, a[3].real, a[4].real); }
+void delete_point(CPath& p, const RValue* a) { p.delete_point(int_argument(a[1])); }
 void clear_points(CPath& p, const RValue*) { p.clear(); }
 void reverse(CPath& p, const RValue*) { p.reverse(); }
 void mirror(CPath& p, const RValue*) { p.mirror(); }
@@ -84,22 +82,22 @@ void shift(CPath& p, const RValue* a) { p.shift(a[1].real, a[2].real); }
 
 VX_BUILTIN(f_path_add) { result.set_real(path_add()); }
 VX_BUILTIN(f_path_duplicate) {
-  const std::int32_t index = path_duplicate(int_of(args[0]));
+  const std::int32_t index = path_duplicate(int_argument(args[0]));
   if (index < 0) return report_error("Trying to duplicate non-existing path.", false);
   result.set_real(index);
 }
 VX_BUILTIN(f_path_assign) {
-  if (!path_assign(int_of(args[0]), int_of(args[1]))) report_error("Error assigning a path.", false);
+  if (!path_assign(int_argument(args[0]), int_argument(args[1]))) report_error("Error assigning a path.", false);
 }
 VX_BUILTIN(f_path_append) {
-  CPath* path = path_get(int_of(args[0]));
+  CPath* path = path_get(int_argument(args[0]));
   if (!path) return report_error("Appending to non-existing path.", false);
-  const CPath* appended = path_get(int_of(args[1]));
+  const CPath* appended = path_get(int_argument(args[1]));
   if (!appended) return report_error("Appending a non-existing path.", false);
   path->append(*appended);
 }
 VX_BUILTIN(f_path_delete) {
-  if (!path_delete(int_of(args[0]))) return report_error("Trying to delete non-existing path.", false);
+  if (!path_delete(int_argument(args[0]))) return report_error("Trying to delete non-existing path.", false);
   result.set_real(1);
 }
 

@@ -117,8 +117,8 @@ VX_BUILTIN(f_string_format) {
     result = args[0];
     return;
   }
-  std::string text = format_fixed(args[0].real, 18, round_int32(args[2].real));
-  std::int32_t total = round_int32(args[1].real);
+  std::string text = format_fixed(args[0].real, 18, int_argument(args[2]));
+  std::int32_t total = int_argument(args[1]);
   if (text_size(text) < total) text.insert(0, static_cast<std::size_t>(total - text_size(text)), ' ');
   result.set_string(RString(text));
 }
@@ -138,13 +138,13 @@ VX_BUILTIN(f_string_pos) {
   result.set_real(at == std::string_view::npos ? 0 : static_cast<double>(at + 1));
 }
 VX_BUILTIN(f_string_copy) {
-  result.set_string(RString(copy_part(args[0].str.view(), round_int32(args[1].real), round_int32(args[2].real))));
+  result.set_string(RString(copy_part(args[0].str.view(), int_argument(args[1]), int_argument(args[2]))));
 }
-VX_BUILTIN(f_string_char_at) { result.set_string(RString(copy_part(args[0].str.view(), round_int32(args[1].real), 1))); }
+VX_BUILTIN(f_string_char_at) { result.set_string(RString(copy_part(args[0].str.view(), int_argument(args[1]), 1))); }
 VX_BUILTIN(f_string_delete) {
   std::string_view s = args[0].str.view();
-  std::int32_t index = round_int32(args[1].real);
-  std::int32_t count = round_int32(args[2].real);
+  std::int32_t index = int_argument(args[1]);
+  std::int32_t count = int_argument(args[2]);
   if (index < 1 || index > text_size(s) || count <= 0) {
     result.set_string(args[0].str);
     return;
@@ -156,7 +156,7 @@ VX_BUILTIN(f_string_delete) {
 VX_BUILTIN(f_string_insert) {
   std::string_view piece = args[0].str.view();
   std::string_view s = args[1].str.view();
-  std::int32_t index = round_int32(args[2].real);
+  std::int32_t index = int_argument(args[2]);
   std::size_t at = index < 1 ? 0 : std::min(static_cast<std::size_t>(index - 1), s.size());
   std::string out;
   out.reserve(s.size() + piece.size());
@@ -169,7 +169,7 @@ VX_BUILTIN(f_string_lower) {
 VX_BUILTIN(f_string_upper) {
   result.set_string(mapped(args[0].str.view(), [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }));
 }
-VX_BUILTIN(f_string_repeat) { result.set_string(RString::repeat(args[0].str.view(), round_int32(args[1].real))); }
+VX_BUILTIN(f_string_repeat) { result.set_string(RString::repeat(args[0].str.view(), int_argument(args[1]))); }
 VX_BUILTIN(f_string_letters) { result.set_string(filtered(args[0].str.view(), is_letter)); }
 VX_BUILTIN(f_string_digits) { result.set_string(filtered(args[0].str.view(), is_digit)); }
 VX_BUILTIN(f_string_lettersdigits) {

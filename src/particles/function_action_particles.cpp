@@ -39,7 +39,7 @@ RParticleSystem& action_system() {
 
 // A slot number 0..15 from an argument; -1 outside.
 int slot_of(const RValue& value) {
-  const std::int32_t slot = round_int32(value.real);
+  const std::int32_t slot = int_argument(value);
   return slot >= 0 && static_cast<std::size_t>(slot) < kSlots ? slot : -1;
 }
 
@@ -79,8 +79,8 @@ VX_BUILTIN(f_action_partsyst_clear) {
 
 VX_BUILTIN(f_action_parttype_create) {
   if (RParticleType* t = slot_type(args[0])) {
-    t->shape = round_int32(args[1].real);
-    t->sprite = round_int32(args[2].real);
+    t->shape = int_argument(args[1]);
+    t->sprite = int_argument(args[2]);
     t->animate = true;
     t->stretch = false;
     t->random_start = false;
@@ -93,7 +93,7 @@ VX_BUILTIN(f_action_parttype_create) {
 
 VX_BUILTIN(f_action_parttype_create_old) {
   if (RParticleType* t = slot_type(args[0])) {
-    t->shape = round_int32(args[1].real);
+    t->shape = int_argument(args[1]);
     t->sprite = -1;
     t->size_min = args[2].real;
     t->size_max = args[3].real;
@@ -107,7 +107,7 @@ VX_BUILTIN(f_action_parttype_create_old) {
 
 VX_BUILTIN(f_action_parttype_color) {
   if (RParticleType* t = slot_type(args[0])) {
-    t->colour_mode = round_int32(args[1].real) == 0 ? kColourMix : kColourTwo;
+    t->colour_mode = int_argument(args[1]) == 0 ? kColourMix : kColourTwo;
     t->colour[0] = args[2].real;
     t->colour[1] = args[3].real;
     t->alpha1 = args[4].real;
@@ -118,8 +118,8 @@ VX_BUILTIN(f_action_parttype_color) {
 
 VX_BUILTIN(f_action_parttype_life) {
   if (RParticleType* t = slot_type(args[0])) {
-    t->life_min = round_int32(args[1].real);
-    t->life_max = round_int32(args[2].real);
+    t->life_min = int_argument(args[1]);
+    t->life_max = int_argument(args[2]);
   }
 }
 
@@ -145,9 +145,9 @@ VX_BUILTIN(f_action_parttype_gravity) {
 
 VX_BUILTIN(f_action_parttype_secondary) {
   if (RParticleType* t = slot_type(args[0])) {
-    t->step_number = round_int32(args[2].real);
+    t->step_number = int_argument(args[2]);
     t->step_type = type_in(args[1]);
-    t->death_number = round_int32(args[4].real);
+    t->death_number = int_argument(args[4]);
     t->death_type = type_in(args[3]);
   }
 }
@@ -163,7 +163,7 @@ VX_BUILTIN(f_action_partemit_create) {
     e->xmax = args[3].real;
     e->ymin = args[4].real;
     e->ymax = args[5].real;
-    e->shape = round_int32(args[1].real);
+    e->shape = int_argument(args[1]);
     e->distribution = kDistributionLinear;
   }
 }
@@ -190,7 +190,7 @@ VX_BUILTIN(f_action_partemit_burst) {
   RParticleSystem& system = action_system();
   const std::int32_t emitter = emitter_in(args[0]);
   if (emitter != kNone)
-    emitter_burst(system, emitter, type_in(args[1]), round_int32(args[2].real));
+    emitter_burst(system, emitter, type_in(args[1]), int_argument(args[2]));
 }
 
 VX_BUILTIN(f_action_partemit_stream) {
@@ -199,14 +199,14 @@ VX_BUILTIN(f_action_partemit_stream) {
   if (emitter == kNone) return;
   if (RParticleEmitter* e = find_particle_record(system.emitters, emitter)) {
     e->stream_type = type_in(args[1]);
-    e->stream_number = round_int32(args[2].real);
+    e->stream_number = int_argument(args[2]);
   }
 }
 
 // Below the instances when `where` is under 0.5, else above them.
 VX_BUILTIN(f_action_effect) {
-  effect_create(args[5].real >= 0.5, round_int32(args[0].real), args[1].real, args[2].real,
-                round_int32(args[3].real), round_int32(args[4].real));
+  effect_create(args[5].real >= 0.5, int_argument(args[0]), args[1].real, args[2].real,
+                int_argument(args[3]), int_argument(args[4]));
 }
 
 }  // namespace

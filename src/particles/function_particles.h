@@ -19,7 +19,6 @@ void register_action_effect_function();
 // The items' share of that order, called by register_particle_functions.
 void register_particle_item_functions();
 
-inline std::int32_t int_argument(const RValue& value) { return round_int32(value.real); }
 inline bool flag_argument(const RValue& value) { return value.real >= 0.5; }
 
 }  // namespace vx

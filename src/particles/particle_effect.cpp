@@ -312,7 +312,6 @@ void effect_clear() {
 }
 
 std::int32_t effect_system(bool above) { return above ? effects().above : effects().below; }
-std::int32_t effect_first_type() { return effects().first_type; }
 
 void effect_forget() { effects() = REffects{}; }
 

@@ -28,9 +28,8 @@ void effect_clear();
 // The speed factor: effects keep their duration and reach above 30 steps per second.
 double effect_speed_factor(double room_speed, double fps);
 
-// The two systems (-1 until made) and the first of the effect types (-1 until made).
+// The two systems (-1 until made).
 std::int32_t effect_system(bool above);
-std::int32_t effect_first_type();
 // Forgets the systems and types (when every particle type and system is forgotten).
 void effect_forget();
 

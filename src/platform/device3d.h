@@ -1,8 +1,8 @@
 // The 3D device: every operation the graphics subsystem asks of the platform's
-// renderer, in one small contract. Conventions are those of the game's original
-// renderer: row-vector 4x4 matrices (a point p becomes p x M), depth range 0..1,
-// pixel centres on whole coordinates, 32-bit colours as ARGB integers, and every
-// render target and image stored top row first with bytes blue, green, red, alpha.
+// renderer, in one small contract. Its conventions: row-vector 4x4 matrices (a point
+// p becomes p x M), depth range 0..1, pixel centres on whole coordinates, 32-bit
+// colours as ARGB integers, and every render target and image stored top row first
+// with bytes blue, green, red, alpha.
 // No platform header is included here, so the logic above it stays testable.
 #pragma once
 
@@ -59,19 +59,9 @@ struct DeviceCaps {
   bool fog_range = false;
 };
 
-// A light record; all zero but the fields that the light type uses.
-struct LightRecord {
-  enum Type { Point = 1, Spot = 2, Directional = 3 };
-  int type = Directional;
-  float diffuse[4] = {0, 0, 0, 0};  // red, green, blue, alpha in 0..1
-  float position[3] = {0, 0, 0};
-  float direction[3] = {0, 0, 0};  // the direction the light travels
-  float range = 0;
-  float attenuation0 = 0, attenuation1 = 0, attenuation2 = 0;
-};
-
-// Render-state values use the original renderer's numbering, so mirrored states
-// and games' blend factors pass through unchanged.
+// Render-state values have fixed numbers (below); blend factors are numbered as games
+// number them, so the graphics layer's copies of the states and games' blend factors
+// pass through unchanged.
 enum class CullMode { None = 1, Clockwise = 2, CounterClockwise = 3 };
 enum class ShadeMode { Flat = 1, Gouraud = 2 };
 // Blend factors 1 zero, 2 one, 3 source colour, 4 inverse source colour, 5 source
@@ -109,7 +99,6 @@ class Device3D {
   virtual void clear(bool target, bool depth, std::uint32_t argb, float z) = 0;
   virtual void set_viewport(int x, int y, int width, int height) = 0;  // depth 0..1
   virtual void set_transform(TransformKind kind, const Matrix4& matrix) = 0;
-  virtual Matrix4 get_transform(TransformKind kind) const = 0;
 
   // Render states; they hold for later draws until reset.
   virtual void set_alpha_blend(bool enable) = 0;
@@ -151,17 +140,12 @@ class Device3D {
   virtual void draw(PrimitiveKind kind, int count, const VertexTex* vertices) = 0;
   virtual void draw(PrimitiveKind kind, int count, const Vertex3D* vertices) = 0;
 
-  virtual void set_light(int index, const LightRecord& light) = 0;
-  virtual void enable_light(int index, bool enable) = 0;
-
   // Returns when the next vertical blank begins (at once where that is unknown).
   virtual void wait_vertical_blank() = 0;
 
   // Consecutive draws with the same states go to the driver together (on by
   // default); what is drawn is the same either way. Off: every draw is sent at once.
   virtual void set_batching(bool on) = 0;
-  // Sends what is waiting to the driver (before reading a target from outside).
-  virtual void flush() = 0;
 
   // Counters for the debug window and benchmarks.
   struct Stats {

@@ -18,7 +18,8 @@ namespace vx {
 
 namespace {
 
-// Blend factor by the original numbering; GL_INVALID_ENUM for an unknown number.
+// GL's blend factor for the contract's factor number (device3d.h); GL_INVALID_ENUM for
+// an unknown number.
 GLenum gl_blend(int factor) {
   switch (factor) {
     case 1: return GL_ZERO;
@@ -83,7 +84,7 @@ std::unique_ptr<GlDevice> GlDevice::create(SDL_Window* window, int width, int he
   if (!context) return nullptr;
   std::unique_ptr<GlDevice> device(new GlDevice(window, context));
   if (!device->gl_.load()) return nullptr;
-  // Top row first and depth 0..1, as the original renderer's targets are.
+  // Top row first and depth 0..1, as the contract has every target.
   device->gl_.ClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   if (device->gl_.ProvokingVertex) device->gl_.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
   // Front faces are those that appear clockwise on screen; with the upper-left
@@ -183,11 +184,6 @@ bool GlDevice::reset(bool depth_buffer) {
 void GlDevice::apply_default_states() {
   set_render_target(0);
   for (auto& t : transforms_) t = Matrix4{};
-  for (int i = 0; i < kLights; ++i) {
-    lights_[i] = LightRecord{};
-    light_enabled_[i] = false;
-    glDisable(GL_LIGHT0 + i);
-  }
   // Lighting comes only from the lights: no global ambient, vertex colour as diffuse.
   const GLfloat zero[4] = {0, 0, 0, 1};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, zero);
@@ -198,7 +194,9 @@ void GlDevice::apply_default_states() {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glFogi(GL_FOG_MODE, GL_LINEAR);
-  // The original renderer's defaults.
+  // The states a device starts with and returns to on reset: no blending (factors one
+  // and zero), no alpha test, counter-clockwise faces culled, lighting on, Gouraud
+  // shading, the depth test on with a depth buffer, no fog and no texture.
   set_alpha_blend(false);
   glBlendFunc(GL_ONE, GL_ZERO);
   blend_source_ = 2;
@@ -281,7 +279,7 @@ void GlDevice::clear(bool target, bool depth, std::uint32_t argb, float z) {
     mask |= GL_DEPTH_BUFFER_BIT;
   }
   if (!mask) return;
-  // Only the viewport is cleared, as the original renderer does: the scissor is the
+  // A clear covers the viewport only, never the rest of the target: the scissor is the
   // viewport (while drawing only with a guard band).
   if (target_ == 0) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   if (!guarded()) glEnable(GL_SCISSOR_TEST);
@@ -349,13 +347,10 @@ void GlDevice::restore_scissor() {
 void GlDevice::set_transform(TransformKind kind, const Matrix4& matrix) {
   flush();
   transforms_[static_cast<int>(kind)] = matrix;
-  if (kind == TransformKind::Projection) {
+  if (kind == TransformKind::Projection)
     apply_projection();
-  } else {
-    // Lights are placed in world space: they follow the view.
-    if (kind == TransformKind::View) apply_lights();
+  else
     apply_modelview();
-  }
 }
 
 void GlDevice::apply_modelview() {
@@ -366,11 +361,11 @@ void GlDevice::apply_modelview() {
 }
 
 void GlDevice::apply_projection() {
-  // Pixel centres lie on whole coordinates in the original renderer and half a
-  // pixel further in GL: shift by half a pixel after projecting. The shift falls
-  // short by a 128th of a pixel, so that a centre lying exactly on an edge goes to
-  // the shape whose left or top edge it is, the original renderer's fill rule
-  // (GL leaves that tie to the implementation).
+  // Pixel centres lie on whole coordinates in the contract and half a pixel further
+  // in GL: shift by half a pixel after projecting. The shift falls short by a 128th
+  // of a pixel, so that a centre lying exactly on an edge goes to the shape whose
+  // left or top edge it is (the top-left fill rule; GL leaves that tie to the
+  // implementation).
   constexpr float kHalfPixel = 0.5f - 1.0f / 128;
   Matrix4 shift;
   if (viewport_[2] > 0) shift.m[12] = 2 * kHalfPixel / viewport_[2];
@@ -651,51 +646,6 @@ bool GlDevice::copy_rect(TextureHandle source, const DeviceRect& rect, TextureHa
   restore_scissor();
   gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_of(target_));
   return glGetError() == GL_NO_ERROR;
-}
-
-void GlDevice::set_light(int index, const LightRecord& light) {
-  flush();
-  if (index < 0 || index >= kLights) return;
-  lights_[index] = light;
-  apply_lights();
-}
-
-void GlDevice::enable_light(int index, bool enable) {
-  flush();
-  if (index < 0 || index >= kLights) return;
-  light_enabled_[index] = enable;
-  enable ? glEnable(GL_LIGHT0 + index) : glDisable(GL_LIGHT0 + index);
-}
-
-void GlDevice::apply_lights() {
-  // GL fixes a light's position with the modelview at the time it is set; lights
-  // are given in world space, so they are set under the view alone.
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixf(transforms_[1].m);
-  for (int i = 0; i < kLights; ++i) {
-    const LightRecord& l = lights_[i];
-    const GLenum id = GL_LIGHT0 + i;
-    const GLfloat black[4] = {0, 0, 0, 1};
-    glLightfv(id, GL_AMBIENT, black);
-    glLightfv(id, GL_SPECULAR, black);
-    glLightfv(id, GL_DIFFUSE, l.diffuse);
-    if (l.type == LightRecord::Directional) {
-      // GL's direction points towards the light
-      const GLfloat towards[4] = {-l.direction[0], -l.direction[1], -l.direction[2], 0};
-      glLightfv(id, GL_POSITION, towards);
-      glLightf(id, GL_CONSTANT_ATTENUATION, 1);
-      glLightf(id, GL_LINEAR_ATTENUATION, 0);
-      glLightf(id, GL_QUADRATIC_ATTENUATION, 0);
-    } else {
-      const GLfloat at[4] = {l.position[0], l.position[1], l.position[2], 1};
-      glLightfv(id, GL_POSITION, at);
-      glLightf(id, GL_SPOT_CUTOFF, 180);
-      glLightf(id, GL_CONSTANT_ATTENUATION, l.attenuation0);
-      glLightf(id, GL_LINEAR_ATTENUATION, l.attenuation1);
-      glLightf(id, GL_QUADRATIC_ATTENUATION, l.attenuation2);
-    }
-  }
-  apply_modelview();
 }
 
 void GlDevice::wait_vertical_blank() {

@@ -1,8 +1,9 @@
 // The 3D device on OpenGL's fixed-function pipeline (compatibility profile).
 // Every target (the back buffer and each render-target texture) is a framebuffer
 // object stored top row first, with clip control's upper-left origin and 0..1
-// depth, so the original renderer's matrices, viewports and read-backs carry over
-// unchanged; presenting blits the back buffer into the window, flipped.
+// depth, so matrices, viewports and read-backs in the contract's conventions
+// (device3d.h) carry over unchanged; presenting blits the back buffer into the
+// window, flipped.
 #pragma once
 
 #include <memory>
@@ -36,7 +37,6 @@ class GlDevice final : public Device3D {
   void clear(bool target, bool depth, std::uint32_t argb, float z) override;
   void set_viewport(int x, int y, int width, int height) override;
   void set_transform(TransformKind kind, const Matrix4& matrix) override;
-  Matrix4 get_transform(TransformKind kind) const override { return transforms_[static_cast<int>(kind)]; }
 
   void set_alpha_blend(bool enable) override;
   void set_blend_factors(int source, int dest) override;
@@ -67,11 +67,8 @@ class GlDevice final : public Device3D {
   void draw(PrimitiveKind kind, int count, const VertexTex* vertices) override;
   void draw(PrimitiveKind kind, int count, const Vertex3D* vertices) override;
 
-  void set_light(int index, const LightRecord& light) override;
-  void enable_light(int index, bool enable) override;
   void wait_vertical_blank() override;
   void set_batching(bool on) override;
-  void flush() override;
   Stats stats() const override { return stats_; }
 
  private:
@@ -90,7 +87,6 @@ class GlDevice final : public Device3D {
   void apply_default_states();
   void apply_modelview();
   void apply_projection();
-  void apply_lights();
   void apply_texture_params();
   // The GL viewport around the game's viewport, enlarged for the guard band, and the
   // scissor that keeps drawing inside the game's viewport.
@@ -103,6 +99,8 @@ class GlDevice final : public Device3D {
   bool target_size(TextureHandle target, int* width, int* height);
   // The one place where geometry reaches the driver: n vertices of a GL mode.
   void send(unsigned mode, int n, Layout layout, const void* vertices, int stride);
+  // Sends the waiting batch to the driver (before any state change or read-back).
+  void flush();
   // Adds the primitives to the batch as a list of their kind's class (points, lines
   // or triangles), sending the batch first when it cannot take them.
   template <class V>
@@ -123,9 +121,6 @@ class GlDevice final : public Device3D {
   int max_viewport_[2] = {0, 0};     // the largest GL viewport
   int viewport_range_[2] = {0, 0};   // where a GL viewport's edges may lie
   Matrix4 transforms_[3];
-  static constexpr int kLights = 8;
-  LightRecord lights_[kLights];
-  bool light_enabled_[kLights] = {};
   bool linear_ = false, repeat_ = false;
   unsigned front_face_ = 0;  // the GL winding that the screen shows clockwise
   std::vector<std::uint8_t> zeros_;

@@ -158,7 +158,7 @@ void GlDevice::send(unsigned mode, int n, Layout layout, const void* vertices, i
     glEnableClientState(GL_NORMAL_ARRAY);
     glNormalPointer(GL_FLOAT, stride, base + offsetof(Vertex3D, nx));
   } else {
-    // Layouts without a normal are lit with a zero normal, as the original renderer does.
+    // Layouts without a normal are lit with a zero normal: lights add nothing to them.
     glDisableClientState(GL_NORMAL_ARRAY);
     glNormal3f(0, 0, 0);
   }

@@ -70,12 +70,6 @@ class PlatformWindow {
   virtual void set_application_title(const std::string& title_utf8) { (void)title_utf8; }
   // Cursor by the platform's cursor number; -1 hides it.
   virtual void set_cursor(int cursor) = 0;
-  // The whole window's opacity, 0 (invisible) to 1; false where the window system
-  // cannot blend windows.
-  virtual bool set_opacity(double opacity) {
-    (void)opacity;
-    return false;
-  }
 
   // The monitor.
   virtual int screen_width() const = 0;

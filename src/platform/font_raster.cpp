@@ -61,7 +61,7 @@ bool find_font(const std::string& name, bool bold, bool italic, RFoundFont& out)
 
 class FreeTypeRaster final : public FontRaster {
  public:
-  FreeTypeRaster(FT_Face face, const RFoundFont& found, int pixels) : face_(face), found_(found), pixels_(pixels) {
+  FreeTypeRaster(FT_Face face, const RFoundFont& found, int pixels) : face_(face), found_(found) {
     // A line's height and ascent as the font's Windows metrics give them, where it has
     // them: the whole height rounded, the ascent rounded up.
     const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -76,10 +76,7 @@ class FreeTypeRaster final : public FontRaster {
   }
   ~FreeTypeRaster() override { FT_Done_Face(face_); }
 
-  int pixel_size() const override { return pixels_; }
   int line_height() const override { return line_height_; }
-  int ascent() const override { return ascent_; }
-  std::string file() const override { return found_.file; }
 
   bool render(char32_t code_point, RGlyphImage& out) override {
     out = RGlyphImage{};
@@ -112,7 +109,6 @@ class FreeTypeRaster final : public FontRaster {
  private:
   FT_Face face_;
   RFoundFont found_;
-  int pixels_;
   int line_height_ = 0;
   int ascent_ = 0;
 };

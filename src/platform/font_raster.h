@@ -27,15 +27,10 @@ class FontRaster {
   static std::unique_ptr<FontRaster> open(const std::string& name, int points, bool bold, bool italic);
   virtual ~FontRaster() = default;
 
-  // The pixel size the points are rendered at (96 pixels per inch).
-  virtual int pixel_size() const = 0;
-  // Height of a text line (the height of the text "W"), and its ascent above the baseline.
+  // Height of a text line (the height of the text "W").
   virtual int line_height() const = 0;
-  virtual int ascent() const = 0;
   // The character's widths and its picture; false when it cannot be rendered.
   virtual bool render(char32_t code_point, RGlyphImage& out) = 0;
-  // The file the family was found in (for tests and diagnostics).
-  virtual std::string file() const = 0;
 };
 
 }  // namespace vx

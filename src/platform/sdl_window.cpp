@@ -11,7 +11,7 @@ namespace vx {
 
 namespace {
 
-// Bits per pixel as the original platform reports them: 32 for four-byte formats,
+// Bits per pixel as display modes report them to games: 32 for four-byte formats,
 // 16 for both 15- and 16-bit ones.
 int mode_bits(Uint32 format) {
   if (SDL_BYTESPERPIXEL(format) == 4) return 32;
@@ -174,10 +174,6 @@ void SdlWindow::mouse_position(int* x, int* y) const {
     return;
   }
   SDL_GetGlobalMouseState(x, y);
-}
-
-bool SdlWindow::set_opacity(double opacity) {
-  return SDL_SetWindowOpacity(window_, static_cast<float>(std::clamp(opacity, 0.0, 1.0))) == 0;
 }
 
 void SdlWindow::set_mouse_position(int x, int y) {

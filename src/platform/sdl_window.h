@@ -29,7 +29,6 @@ class SdlWindow final : public PlatformWindow {
   std::int64_t native_id() const override;
   void set_application_title(const std::string& title_utf8) override;
   void set_cursor(int cursor) override;
-  bool set_opacity(double opacity) override;
 
   int screen_width() const override;
   int screen_height() const override;

@@ -55,6 +55,9 @@ void register_all_functions() {
   register_room_resource_functions();
   register_path_resource_functions();
   register_particle_functions();  // Function_Particles
+  // Every built-in that an action function calls by name is in the table now; a name
+  // that is not stops the program here.
+  resolve_named_functions();
 }
 
 void register_builtin_variables() {

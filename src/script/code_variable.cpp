@@ -66,6 +66,4 @@ std::int32_t argument_number(std::string_view name) {
   return n < 16 ? n : -1;
 }
 
-std::int32_t variable_name_count() { return static_cast<std::int32_t>(table().names.size()); }
-
 }  // namespace vx

@@ -14,8 +14,6 @@ std::int32_t user_variable_id(std::string_view name);
 std::int32_t variable_id(std::string_view name);
 // Name of an id, or "<unknown built-in variable>" / "<unknown variable>".
 std::string variable_name(std::int32_t id);
-// Number of user variable names registered so far.
-std::int32_t variable_name_count();
 // N for the names argument0 .. argument15 (no leading zeros), else -1.
 std::int32_t argument_number(std::string_view name);
 

@@ -29,7 +29,7 @@ namespace {
 bool array_index(const RValue* args, int first, int count, std::int32_t& index) {
   index = 0;
   for (int i = first; i < first + count; ++i) {
-    std::int32_t part = round_int32(args[i].real);
+    std::int32_t part = int_argument(args[i]);
     if (part < 0) {
       report_error("Negative array index", false);
       return false;

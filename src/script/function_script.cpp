@@ -9,7 +9,7 @@ namespace vx {
 namespace {
 
 VX_BUILTIN(f_script_execute) {
-  std::int32_t index = round_int32(args[0].real);
+  std::int32_t index = int_argument(args[0]);
   if (!script_exists(index) || !script_code(index)) {
     report_error("Trying to execute non-existing script.", false);
     return;

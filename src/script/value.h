@@ -114,4 +114,9 @@ inline std::int32_t round_int32(double value) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(round_int64(value))));
 }
 
+// A value handed to an integer parameter of a built-in function or variable (an index,
+// a number, a kind): its real part rounded to the nearest integer, ties to even, as
+// round_int32 rounds. Every built-in converts its integer arguments with this.
+inline std::int32_t int_argument(const RValue& value) { return round_int32(value.real); }
+
 }  // namespace vx

@@ -42,9 +42,8 @@ const RBuiltinVariable& builtin_variable(std::int32_t id);
 // The first entry with exactly this name, or -1.
 std::int32_t find_builtin_variable(std::string_view name);
 
-// Value conversions of the setters: integers rounded (ties to even); a flag is true
-// when the rounded value is above 0.5.
-inline std::int32_t rounded(const RValue& value) { return round_int32(value.real); }
+// Value conversions of the setters: integers by int_argument (script/value.h); a flag
+// is true when the rounded value is above 0.5.
 inline bool flag(const RValue& value) { return round_int64(value.real) > 0; }
 // Array variables use index 0 for an index outside 0 to count - 1.
 inline std::int32_t array_index(std::int32_t index, std::int32_t count) {

@@ -232,9 +232,9 @@ class RActionWalk {
     if (const CCode* code = a.argument_codes[0].get()) {
       RValue value;
       if (!execute_and_report(*code, self_, other_, value)) return 0;
-      return round_int32(value.real);
+      return int_argument(value);
     }
-    return round_int32(a.argument_values[0].real);
+    return int_argument(a.argument_values[0]);
   }
 
   const CAction* const list_;

@@ -22,8 +22,6 @@ RFoundEvent find_along_parents(std::int32_t object, int type, int sub) {
   return {};
 }
 
-int rounded(const RValue& value) { return round_int32(value.real); }
-
 }  // namespace
 
 RFoundEvent find_event(std::int32_t object, int type, int sub) {

@@ -12,13 +12,13 @@ namespace vx {
 namespace {
 
 VX_BUILTIN(f_event_perform) {
-  perform_event(self, other, world_host().instance_object(self), rounded(args[0]), rounded(args[1]));
+  perform_event(self, other, world_host().instance_object(self), int_argument(args[0]), int_argument(args[1]));
 }
 VX_BUILTIN(f_event_perform_object) {
-  perform_event(self, other, rounded(args[0]), rounded(args[1]), rounded(args[2]));
+  perform_event(self, other, int_argument(args[0]), int_argument(args[1]), int_argument(args[2]));
 }
 VX_BUILTIN(f_event_user) {
-  perform_event(self, other, world_host().instance_object(self), kEventOther, rounded(args[0]) + 10);
+  perform_event(self, other, world_host().instance_object(self), kEventOther, int_argument(args[0]) + 10);
 }
 VX_BUILTIN(f_event_inherited) {
   if (!object_exists(event_object)) return;

@@ -23,7 +23,6 @@ constexpr std::uint32_t kStickLow = 20000, kStickHigh = 44000;
 constexpr double kAxisScale = 32767;
 constexpr int kCentre = 101;
 
-std::int32_t int_arg(const RValue& v) { return round_int32(v.real); }
 bool flag_arg(const RValue& v) { return v.real >= 0.5; }
 void give(RValue& result, bool on) { result.set_real(on ? 1 : 0); }
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
@@ -61,25 +60,25 @@ void wait_until_set(const std::int32_t& value) {
   }
 }
 
-int joystick_index(const RValue& id) { return int_arg(id) == 2 ? 1 : 0; }
+int joystick_index(const RValue& id) { return int_argument(id) == 2 ? 1 : 0; }
 
 // ---- keyboard ----
 
-VX_BUILTIN(f_keyboard_check) { give(result, check_keys(input_state().key_down, int_arg(args[0]))); }
-VX_BUILTIN(f_keyboard_check_pressed) { give(result, check_keys(input_state().key_pressed, int_arg(args[0]))); }
-VX_BUILTIN(f_keyboard_check_released) { give(result, check_keys(input_state().key_released, int_arg(args[0]))); }
-VX_BUILTIN(f_keyboard_check_direct) { give(result, key_down_direct(int_arg(args[0]))); }
+VX_BUILTIN(f_keyboard_check) { give(result, check_keys(input_state().key_down, int_argument(args[0]))); }
+VX_BUILTIN(f_keyboard_check_pressed) { give(result, check_keys(input_state().key_pressed, int_argument(args[0]))); }
+VX_BUILTIN(f_keyboard_check_released) { give(result, check_keys(input_state().key_released, int_argument(args[0]))); }
+VX_BUILTIN(f_keyboard_check_direct) { give(result, key_down_direct(int_argument(args[0]))); }
 VX_BUILTIN(f_keyboard_set_map) {
-  const std::int32_t key = int_arg(args[0]);
-  if (key >= 0 && key < kKeyCount) input_state().key_map[at(key)] = int_arg(args[1]);
+  const std::int32_t key = int_argument(args[0]);
+  if (key >= 0 && key < kKeyCount) input_state().key_map[at(key)] = int_argument(args[1]);
 }
 VX_BUILTIN(f_keyboard_get_map) {
-  const std::int32_t key = int_arg(args[0]);
+  const std::int32_t key = int_argument(args[0]);
   result.set_real(key >= 0 && key < kKeyCount ? input_state().key_map[at(key)] : key);
 }
 VX_BUILTIN(f_keyboard_unset_map) { io_reset_key_map(); }
-VX_BUILTIN(f_keyboard_key_press) { inject_key(int_arg(args[0]), true); }
-VX_BUILTIN(f_keyboard_key_release) { inject_key(int_arg(args[0]), false); }
+VX_BUILTIN(f_keyboard_key_press) { inject_key(int_argument(args[0]), true); }
+VX_BUILTIN(f_keyboard_key_release) { inject_key(int_argument(args[0]), false); }
 VX_BUILTIN(f_keyboard_get_numlock) { give(result, num_lock_on()); }
 VX_BUILTIN(f_keyboard_set_numlock) {
   if (num_lock_on() == flag_arg(args[0])) return;
@@ -88,7 +87,7 @@ VX_BUILTIN(f_keyboard_set_numlock) {
 }
 VX_BUILTIN(f_keyboard_clear) {
   io_process_messages();
-  io_clear_key(int_arg(args[0]));
+  io_clear_key(int_argument(args[0]));
 }
 VX_BUILTIN(f_keyboard_wait) {
   variable_state().keyboard_lastkey = 0;
@@ -97,16 +96,18 @@ VX_BUILTIN(f_keyboard_wait) {
 
 // ---- mouse ----
 
-VX_BUILTIN(f_mouse_check_button) { give(result, check_buttons(input_state().button_down, int_arg(args[0]))); }
-VX_BUILTIN(f_mouse_check_button_pressed) { give(result, check_buttons(input_state().button_pressed, int_arg(args[0]))); }
+VX_BUILTIN(f_mouse_check_button) { give(result, check_buttons(input_state().button_down, int_argument(args[0]))); }
+VX_BUILTIN(f_mouse_check_button_pressed) {
+  give(result, check_buttons(input_state().button_pressed, int_argument(args[0])));
+}
 VX_BUILTIN(f_mouse_check_button_released) {
-  give(result, check_buttons(input_state().button_released, int_arg(args[0])));
+  give(result, check_buttons(input_state().button_released, int_argument(args[0])));
 }
 VX_BUILTIN(f_mouse_wheel_up) { give(result, input_state().wheel_up); }
 VX_BUILTIN(f_mouse_wheel_down) { give(result, input_state().wheel_down); }
 VX_BUILTIN(f_mouse_clear) {
   io_process_messages();
-  io_clear_button(int_arg(args[0]));
+  io_clear_button(int_argument(args[0]));
 }
 VX_BUILTIN(f_mouse_wait) {
   variable_state().mouse_lastbutton = 0;
@@ -159,7 +160,7 @@ VX_BUILTIN(f_joystick_direction) {
 }
 VX_BUILTIN(f_joystick_check_button) {
   RJoystickPosition p;
-  const std::int32_t button = int_arg(args[1]);
+  const std::int32_t button = int_argument(args[1]);
   if (button < 1 || button > 32 || !joystick_read(joystick_index(args[0]), p)) return;
   give(result, (p.buttons >> (button - 1)) & 1u);
 }

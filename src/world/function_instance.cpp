@@ -12,15 +12,15 @@ bool truth(const RValue& value) { return value.real >= 0.5; }
 
 
 VX_BUILTIN(f_instance_create) {
-  CInstance* made = instance_create(rounded(args[2]), args[0].real, args[1].real);
+  CInstance* made = instance_create(int_argument(args[2]), args[0].real, args[1].real);
   // The create event may already have destroyed it; its id is still the answer.
   result.set_real(made ? made->id : kNoInstance);
 }
 VX_BUILTIN(f_instance_copy) { result.set_real(instance_copy(*self, truth(args[0])).id); }
-VX_BUILTIN(f_instance_change) { instance_change(*self, rounded(args[0]), truth(args[1])); }
+VX_BUILTIN(f_instance_change) { instance_change(*self, int_argument(args[0]), truth(args[1])); }
 VX_BUILTIN(f_instance_destroy) { instance_destroy(*self); }
 VX_BUILTIN(f_position_destroy) { position_destroy(args[0].real, args[1].real); }
-VX_BUILTIN(f_position_change) { position_change(args[0].real, args[1].real, rounded(args[2]), truth(args[3])); }
+VX_BUILTIN(f_position_change) { position_change(args[0].real, args[1].real, int_argument(args[2]), truth(args[3])); }
 
 }  // namespace
 

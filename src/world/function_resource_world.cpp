@@ -18,7 +18,6 @@ namespace vx {
 
 namespace {
 
-std::int32_t rounded(const RValue& value) { return round_int32(value.real); }
 bool truth(const RValue& value) { return value.real >= 0.5; }
 void give_text(RValue& result, const std::string& text) { result.set_string(RString(text)); }
 
@@ -46,16 +45,16 @@ void parents_or_events_changed() {
 
 // ---- time lines ----
 
-CTimeLine* timeline(const RValue& index) { return timeline_list().get(rounded(index)); }
+CTimeLine* timeline(const RValue& index) { return timeline_list().get(int_argument(index)); }
 
 VX_BUILTIN(f_timeline_exists) { result.set_real(timeline(args[0]) ? 1 : 0); }
-VX_BUILTIN(f_timeline_get_name) { give_text(result, timeline_list().name(rounded(args[0]))); }
+VX_BUILTIN(f_timeline_get_name) { give_text(result, timeline_list().name(int_argument(args[0]))); }
 VX_BUILTIN(f_timeline_add) { result.set_real(timeline_list().add(std::make_unique<CTimeLine>())); }
 VX_BUILTIN(f_timeline_delete) {
   CTimeLine* t = timeline(args[0]);
   if (!t) return report_error("Trying to delete non-existing timeline.", false);
   for (RMoment& moment : t->moments) retire_action_list(moment.event.actions);
-  timeline_list().remove(rounded(args[0]));
+  timeline_list().remove(int_argument(args[0]));
 }
 VX_BUILTIN(f_timeline_clear) {
   if (CTimeLine* t = timeline(args[0])) {
@@ -66,7 +65,7 @@ VX_BUILTIN(f_timeline_clear) {
 VX_BUILTIN(f_timeline_moment_clear) {
   CTimeLine* t = timeline(args[0]);
   if (!t) return;
-  const std::int32_t k = t->find(rounded(args[1]));
+  const std::int32_t k = t->find(int_argument(args[1]));
   if (k < 0) return;
   retire_action_list(t->moments[static_cast<std::size_t>(k)].event.actions);
   t->moments.erase(t->moments.begin() + k);
@@ -74,7 +73,7 @@ VX_BUILTIN(f_timeline_moment_clear) {
 VX_BUILTIN(f_timeline_moment_add) {
   CTimeLine* t = timeline(args[0]);
   if (!t) return;
-  const std::int32_t step = rounded(args[1]);
+  const std::int32_t step = int_argument(args[1]);
   std::int32_t k = t->find(step);
   if (k < 0) {
     k = t->first_at_or_after(step);
@@ -87,7 +86,7 @@ VX_BUILTIN(f_timeline_moment_add) {
 
 // ---- objects ----
 
-CObject* object(const RValue& index) { return object_get(rounded(index)); }
+CObject* object(const RValue& index) { return object_get(int_argument(index)); }
 
 template <auto Field>
 VX_BUILTIN(f_object_get) {
@@ -96,7 +95,7 @@ VX_BUILTIN(f_object_get) {
 }
 template <auto Field>
 VX_BUILTIN(f_object_set_int) {
-  if (CObject* o = object(args[0])) o->*Field = rounded(args[1]);
+  if (CObject* o = object(args[0])) o->*Field = int_argument(args[1]);
 }
 template <auto Field>
 VX_BUILTIN(f_object_set_flag) {
@@ -104,12 +103,12 @@ VX_BUILTIN(f_object_set_flag) {
 }
 
 VX_BUILTIN(f_object_exists) { result.set_real(object(args[0]) ? 1 : 0); }
-VX_BUILTIN(f_object_get_name) { give_text(result, object_name(rounded(args[0]))); }
+VX_BUILTIN(f_object_get_name) { give_text(result, object_name(int_argument(args[0]))); }
 VX_BUILTIN(f_object_is_ancestor) {
-  result.set_real(object_is_ancestor(rounded(args[0]), rounded(args[1])) ? 1 : 0);
+  result.set_real(object_is_ancestor(int_argument(args[0]), int_argument(args[1])) ? 1 : 0);
 }
 VX_BUILTIN(f_object_set_parent) {
-  const std::int32_t index = rounded(args[0]), parent = rounded(args[1]);
+  const std::int32_t index = int_argument(args[0]), parent = int_argument(args[1]);
   CObject* o = object_get(index);
   if (!o) return;
   if (parent >= 0 && !object_exists(parent)) return report_error("Setting a non-existing parent.", false);
@@ -123,13 +122,13 @@ VX_BUILTIN(f_object_delete) {
   CObject* o = object(args[0]);
   if (!o) return report_error("Trying to delete non-existing object.", false);
   retire_all(*o);
-  object_delete(rounded(args[0]));
+  object_delete(int_argument(args[0]));
   parents_or_events_changed();
 }
 VX_BUILTIN(f_object_event_clear) {
   CObject* o = object(args[0]);
   if (!o) return;
-  const int type = rounded(args[1]), sub = rounded(args[2]);
+  const int type = int_argument(args[1]), sub = int_argument(args[2]);
   if (CEvent* event = type >= 0 && type < kEventTypeCount ? o->get_event(type, sub) : nullptr) {
     retire_action_list(event->actions);
     parents_or_events_changed();
@@ -137,7 +136,7 @@ VX_BUILTIN(f_object_event_clear) {
 }
 VX_BUILTIN(f_object_event_add) {
   CObject* o = object(args[0]);
-  const int type = rounded(args[1]), sub = rounded(args[2]);
+  const int type = int_argument(args[1]), sub = int_argument(args[2]);
   if (!o || type < 0 || type >= kEventTypeCount || sub < 0) return;
   add_code_to(o->event_at(type, sub), args[3].str.str());
   parents_or_events_changed();
@@ -145,15 +144,15 @@ VX_BUILTIN(f_object_event_add) {
 
 // ---- rooms ----
 
-CRoom* room(const RValue& index) { return room_get(rounded(index)); }
+CRoom* room(const RValue& index) { return room_get(int_argument(index)); }
 
 VX_BUILTIN(f_room_exists) { result.set_real(room(args[0]) ? 1 : 0); }
-VX_BUILTIN(f_room_get_name) { give_text(result, room_name(rounded(args[0]))); }
+VX_BUILTIN(f_room_get_name) { give_text(result, room_name(int_argument(args[0]))); }
 VX_BUILTIN(f_room_set_width) {
-  if (CRoom* r = room(args[0])) r->width = rounded(args[1]);
+  if (CRoom* r = room(args[0])) r->width = int_argument(args[1]);
 }
 VX_BUILTIN(f_room_set_height) {
-  if (CRoom* r = room(args[0])) r->height = rounded(args[1]);
+  if (CRoom* r = room(args[0])) r->height = int_argument(args[1]);
 }
 VX_BUILTIN(f_room_set_caption) {
   if (CRoom* r = room(args[0])) r->caption = args[1].str.str();
@@ -166,19 +165,19 @@ VX_BUILTIN(f_room_set_code) {
 }
 VX_BUILTIN(f_room_set_background_color) {
   if (CRoom* r = room(args[0])) {
-    r->background_color = rounded(args[1]);
+    r->background_color = int_argument(args[1]);
     r->show_background_color = truth(args[2]);
   }
 }
 // (ind, layer, visible, foreground, background, x, y, htiled, vtiled, hspeed, vspeed, alpha)
 VX_BUILTIN(f_room_set_background) {
   CRoom* r = room(args[0]);
-  const std::int32_t n = rounded(args[1]);
+  const std::int32_t n = int_argument(args[1]);
   if (!r || n < 0 || n >= kRoomLayers) return;
   CBack& layer = r->backgrounds[static_cast<std::size_t>(n)];
   layer.visible = truth(args[2]);
   layer.foreground = truth(args[3]);
-  layer.background = rounded(args[4]);
+  layer.background = int_argument(args[4]);
   layer.x = args[5].real;
   layer.y = args[6].real;
   layer.tile_horizontally = truth(args[7]);
@@ -191,13 +190,13 @@ VX_BUILTIN(f_room_set_background) {
 // vborder, hspeed, vspeed, object)
 VX_BUILTIN(f_room_set_view) {
   CRoom* r = room(args[0]);
-  const std::int32_t n = rounded(args[1]);
+  const std::int32_t n = int_argument(args[1]);
   if (!r || n < 0 || n >= kRoomViews) return;
   CView& v = r->views[static_cast<std::size_t>(n)];
   v.visible = truth(args[2]);
   std::int32_t* fields[] = {&v.xview, &v.yview, &v.wview, &v.hview, &v.xport, &v.yport, &v.wport,
                             &v.hport, &v.hborder, &v.vborder, &v.hspeed, &v.vspeed, &v.object_following};
-  for (std::size_t k = 0; k < std::size(fields); ++k) *fields[k] = rounded(args[3 + k]);
+  for (std::size_t k = 0; k < std::size(fields); ++k) *fields[k] = int_argument(args[3 + k]);
 }
 VX_BUILTIN(f_room_set_view_enabled) {
   if (CRoom* r = room(args[0])) r->views_enabled = truth(args[1]);
@@ -205,10 +204,10 @@ VX_BUILTIN(f_room_set_view_enabled) {
 VX_BUILTIN(f_room_add) { result.set_real(room_add()); }
 VX_BUILTIN(f_room_duplicate) {
   if (!room(args[0])) return report_error("Trying to duplicate non-existing room.", false);
-  result.set_real(room_duplicate(rounded(args[0])));
+  result.set_real(room_duplicate(int_argument(args[0])));
 }
 VX_BUILTIN(f_room_assign) {
-  if (!room_assign(rounded(args[0]), rounded(args[1]))) report_error("Error assigning a room.", false);
+  if (!room_assign(int_argument(args[0]), int_argument(args[1]))) report_error("Error assigning a room.", false);
 }
 // An instance of the object placed in the room with the next instance id; the room makes
 // it when it is entered afresh. Gives the id.
@@ -218,7 +217,7 @@ VX_BUILTIN(f_room_instance_add) {
   RRoomInstance placed;
   placed.x = args[1].real;
   placed.y = args[2].real;
-  placed.object_index = rounded(args[3]);
+  placed.object_index = int_argument(args[3]);
   placed.id = ++last_instance_id;
   r->instances.push_back(placed);
   result.set_real(placed.id);
@@ -232,17 +231,17 @@ VX_BUILTIN(f_room_instance_clear) {
 RTile* add_room_tile(const RValue* args, RValue& result) {
   CRoom* r = room(args[0]);
   if (!r) return nullptr;
-  const std::int32_t background = rounded(args[1]);
+  const std::int32_t background = int_argument(args[1]);
   if (!background_list().exists(background)) {
     report_error("Background does not exist.", false);
     return nullptr;
   }
   RTile tile;
   tile.background = background;
-  tile.left = rounded(args[2]);
-  tile.top = rounded(args[3]);
-  tile.width = rounded(args[4]);
-  tile.height = rounded(args[5]);
+  tile.left = int_argument(args[2]);
+  tile.top = int_argument(args[3]);
+  tile.width = int_argument(args[4]);
+  tile.height = int_argument(args[5]);
   tile.x = args[6].real;
   tile.y = args[7].real;
   tile.depth = args[8].real;

@@ -7,12 +7,12 @@ namespace vx {
 
 namespace {
 
-VX_BUILTIN(f_room_goto) { room_goto(rounded(args[0])); }
+VX_BUILTIN(f_room_goto) { room_goto(int_argument(args[0])); }
 VX_BUILTIN(f_room_goto_previous) { room_goto_previous(); }
 VX_BUILTIN(f_room_goto_next) { room_goto_next(); }
 VX_BUILTIN(f_room_restart) { room_restart(); }
-VX_BUILTIN(f_room_previous) { result.set_real(room_previous(rounded(args[0]))); }
-VX_BUILTIN(f_room_next) { result.set_real(room_next(rounded(args[0]))); }
+VX_BUILTIN(f_room_previous) { result.set_real(room_previous(int_argument(args[0]))); }
+VX_BUILTIN(f_room_next) { result.set_real(room_next(int_argument(args[0]))); }
 
 }  // namespace
 

@@ -51,11 +51,11 @@ VX_BUILTIN(f_tile_add) {
   std::vector<RTile>* list = tiles();
   if (!list) return;
   RTile t;
-  t.background = round_int32(args[0].real);
-  t.left = round_int32(args[1].real);
-  t.top = round_int32(args[2].real);
-  t.width = round_int32(args[3].real);
-  t.height = round_int32(args[4].real);
+  t.background = int_argument(args[0]);
+  t.left = int_argument(args[1]);
+  t.top = int_argument(args[2]);
+  t.width = int_argument(args[3]);
+  t.height = int_argument(args[4]);
   t.x = args[5].real;
   t.y = args[6].real;
   t.depth = args[7].real;
@@ -72,7 +72,7 @@ VX_BUILTIN(f_tile_delete) {
 }
 
 VX_BUILTIN(f_tile_exists) {
-  const std::int32_t wanted = round_int32(args[0].real);
+  const std::int32_t wanted = int_argument(args[0]);
   if (const std::vector<RTile>* list = tiles())
     result.set_real(std::any_of(list->begin(), list->end(), [wanted](const RTile& t) { return t.id == wanted; }));
 }
@@ -105,15 +105,15 @@ VX_BUILTIN(f_tile_set_position) {
 }
 VX_BUILTIN(f_tile_set_region) {
   if (RTile* t = tile(args[0].real)) {
-    t->left = round_int32(args[1].real);
-    t->top = round_int32(args[2].real);
-    t->width = round_int32(args[3].real);
-    t->height = round_int32(args[4].real);
+    t->left = int_argument(args[1]);
+    t->top = int_argument(args[2]);
+    t->width = int_argument(args[3]);
+    t->height = int_argument(args[4]);
   }
 }
 VX_BUILTIN(f_tile_set_background) {
   RTile* t = tile(args[0].real);
-  if (t && background_exists(args[1].real)) t->background = round_int32(args[1].real);
+  if (t && background_exists(args[1].real)) t->background = int_argument(args[1]);
 }
 VX_BUILTIN(f_tile_set_visible) {
   if (RTile* t = tile(args[0].real)) t->visible = args[1].truth();
@@ -128,7 +128,7 @@ VX_BUILTIN(f_tile_set_scale) {
   }
 }
 VX_BUILTIN(f_tile_set_blend) {
-  if (RTile* t = tile(args[0].real)) t->blend = round_int32(args[1].real);
+  if (RTile* t = tile(args[0].real)) t->blend = int_argument(args[1]);
 }
 VX_BUILTIN(f_tile_set_alpha) {
   if (RTile* t = tile(args[0].real)) t->alpha = args[1].real;

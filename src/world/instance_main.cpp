@@ -138,9 +138,6 @@ void put_carried(CInstance* carried) {
 void free_detached(CInstance* instance) { delete instance; }
 CInstance* new_temporary() { return make_instance(0, 0, 0).release(); }
 
-// --- built-in functions ---
-std::int32_t rounded(const RValue& value) { return round_int32(value.real); }
-
 }  // namespace
 
 void install_instance_hooks() {

@@ -26,13 +26,6 @@ int CObject::sub_count(int type) const {
   return events_[type].rbegin()->first + 1;
 }
 
-bool CObject::has_events_of_type(int type) const {
-  if (type < 0 || type >= kEventTypeCount) return false;
-  for (const auto& entry : events_[type])
-    if (!entry.second.empty()) return true;
-  return false;
-}
-
 CAction& add_code_action(CEvent& event, std::string code) {
   CAction action;
   action.library_id = 1;  // the editor's "execute code" action
@@ -73,13 +66,6 @@ bool object_is_ancestor(std::int32_t object, std::int32_t a) {
   int steps = object_list().count();
   for (std::int32_t p = object_parent(object); p >= 0 && steps-- > 0; p = object_parent(p))
     if (p == a) return true;
-  return false;
-}
-
-bool object_has_events_with_ancestors(std::int32_t object, int type) {
-  int steps = object_list().count() + 1;
-  for (std::int32_t o = object; o >= 0 && steps-- > 0; o = object_parent(o))
-    if (object_get(o)->has_events_of_type(type)) return true;
   return false;
 }
 

@@ -38,7 +38,6 @@ class CEvent {
  public:
   std::vector<CAction> actions;
 
-  int count() const { return static_cast<int>(actions.size()); }
   bool empty() const { return actions.empty(); }
   bool operator==(const CEvent&) const = default;
 };
@@ -63,8 +62,6 @@ class CObject {
   // The events of a type by sub-number, empty ones included.
   const std::map<int, CEvent>& events_of(int type) const { return events_[type]; }
   std::map<int, CEvent>& events_of(int type) { return events_[type]; }
-  // Whether the object itself holds a non-empty event of the type.
-  bool has_events_of_type(int type) const;
   // Appends a code action (kind code, execution kind code) to the event (type, sub); the
   // caller prepares it.
   CAction& add_code_action(int type, int sub, std::string code);
@@ -108,8 +105,6 @@ void object_delete(std::int32_t index);
 
 // Whether a is the parent of the object, the parent's parent, and so on.
 bool object_is_ancestor(std::int32_t object, std::int32_t a);
-// has_events_of_type for the object or any of its ancestors.
-bool object_has_events_with_ancestors(std::int32_t object, int type);
 
 // The parent of an existing object when that parent exists, else -1. Walks along
 // parents stop after as many steps as there are objects, so a parent cycle in damaged

@@ -93,8 +93,6 @@ void put_carried_instances() {
   }
 }
 
-int rounded(const RValue& value) { return round_int32(value.real); }
-
 }  // namespace
 
 CRoomState::CRoomState(const CRoom& resource) : room(resource), instances(world_host().new_room_instances()) {}

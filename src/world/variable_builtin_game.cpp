@@ -62,7 +62,7 @@ CRoom* room() { return variable_host.current_room ? variable_host.current_room()
 
 bool get_room(I*, std::int32_t, RValue& out) { return give(out, variable_host.room_index ? variable_host.room_index() : -1); }
 bool set_room(I*, std::int32_t, const RValue& v) {
-  if (variable_host.goto_room) variable_host.goto_room(rounded(v));
+  if (variable_host.goto_room) variable_host.goto_room(int_argument(v));
   return true;
 }
 bool get_room_first(I*, std::int32_t, RValue& out) { return give(out, room_first()); }
@@ -76,7 +76,7 @@ bool get_room_field(I*, std::int32_t, RValue& out) {
 }
 template <auto Field>
 bool set_room_rounded(I*, std::int32_t, const RValue& v) {
-  if (CRoom* r = room()) r->*Field = rounded(v);
+  if (CRoom* r = room()) r->*Field = int_argument(v);
   return true;
 }
 template <auto Field>
@@ -93,7 +93,7 @@ bool set_room_caption(I*, std::int32_t, const RValue& v) {
   return true;
 }
 bool set_room_speed(I*, std::int32_t, const RValue& v) {
-  const std::int32_t speed = rounded(v);
+  const std::int32_t speed = int_argument(v);
   if (speed <= 0) {
     if (variable_host.show_error_message)
       variable_host.show_error_message("Trying to set the room speed to a value <= 0.", false);
@@ -110,7 +110,7 @@ void assign(T& field, const RValue& v) {
   if constexpr (std::is_same_v<T, RString>) field = v.str;
   else if constexpr (std::is_same_v<T, bool>) field = flag(v);
   else if constexpr (std::is_same_v<T, double>) field = v.real;
-  else field = rounded(v);
+  else field = int_argument(v);
 }
 
 // A field of a background layer or a view (Parts is the room's array of them): an
@@ -142,19 +142,19 @@ bool get_layer_size(I*, std::int32_t index, RValue& out) {
 // The kind of the next room transition, which the room change takes.
 bool get_transition_kind(I*, std::int32_t, RValue& out) { return give(out, transition_kind); }
 bool set_transition_kind(I*, std::int32_t, const RValue& v) {
-  transition_kind = rounded(v);
+  transition_kind = int_argument(v);
   return true;
 }
 
 // ---- the game ----
 
 bool set_score(I*, std::int32_t, const RValue& v) {
-  state().score = rounded(v);
+  state().score = int_argument(v);
   return true;
 }
 bool set_lives(I*, std::int32_t, const RValue& v) {
   const std::int32_t old = state().lives;
-  state().lives = rounded(v);
+  state().lives = int_argument(v);
   if (old >= 1 && state().lives < 1) perform_for_all(kOtherNoMoreLives);
   return true;
 }
@@ -193,7 +193,7 @@ bool set_keyboard_string(I*, std::int32_t, const RValue& v) {
 // Input codes the game may assign: keys 0 to 255, buttons 1 to 3; others are ignored.
 template <auto Field, std::int32_t Low, std::int32_t High>
 bool set_state_in_range(I*, std::int32_t, const RValue& v) {
-  const std::int32_t value = rounded(v);
+  const std::int32_t value = int_argument(v);
   if (value >= Low && value <= High) state().*Field = value;
   return true;
 }

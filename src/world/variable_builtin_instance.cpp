@@ -27,7 +27,7 @@ bool set_real(I* i, std::int32_t, const RValue& v) {
 
 template <std::int32_t I::*Field>
 bool set_rounded(I* i, std::int32_t, const RValue& v) {
-  i->*Field = rounded(v);
+  i->*Field = int_argument(v);
   return true;
 }
 
@@ -59,7 +59,7 @@ bool set_through(I* i, std::int32_t, const RValue& v) {
 
 template <void (I::*Setter)(std::int32_t)>
 bool set_rounded_through(I* i, std::int32_t, const RValue& v) {
-  (i->*Setter)(rounded(v));
+  (i->*Setter)(int_argument(v));
   return true;
 }
 
@@ -77,7 +77,7 @@ bool get_alarm(I* i, std::int32_t index, RValue& out) {
   return true;
 }
 bool set_alarm(I* i, std::int32_t index, const RValue& v) {
-  i->set_alarm(array_index(index, kAlarmCount), rounded(v));
+  i->set_alarm(array_index(index, kAlarmCount), int_argument(v));
   return true;
 }
 

@@ -3,6 +3,7 @@
 // instances, sprites, alarms, scores and time lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -407,6 +408,40 @@ TEST_F(ActionTest, ActionFunctionsAreRegisteredFirstAndOldOnesDoNothing) {
   for (const char* name : {"action_draw_font", "action_fill_color", "action_line_color"})
     EXPECT_EQ(act(self, name, {1.0}).real, 0) << name;
   EXPECT_EQ(self.x, 3);
+}
+
+// Start-up resolves every built-in that the action functions call by name: each one is
+// in the function table under exactly that name.
+TEST(NamedFunctions, EveryNameTheActionsCallIsARegisteredFunction) {
+  register_all_functions();
+  std::vector<std::string> names;
+  for (const CNamedFunction* function : named_functions()) {
+    SCOPED_TRACE(function->name());
+    names.emplace_back(function->name());
+    ASSERT_GE(function->id(), 0);
+    EXPECT_EQ(builtin_function(function->id()).name, function->name());
+  }
+  // One from each file of actions, so the list holds them all.
+  for (const char* name : {"move_towards_point", "instance_number", "string", "draw_sprite"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+}
+
+// A name that is not registered stops the program, naming the function, whether it is
+// found at start-up or by a call that comes before it.
+TEST(NamedFunctionsDeathTest, AnUnregisteredNameIsFatal) {
+  register_all_functions();
+  EXPECT_DEATH(
+      {
+        CNamedFunction missing("draw_sprit");
+        resolve_named_functions();
+      },
+      "\"draw_sprit\", which is not a registered built-in function");
+  EXPECT_DEATH(
+      {
+        CNamedFunction missing("no_such_function");
+        missing(nullptr, nullptr, {1.0});
+      },
+      "\"no_such_function\", which is not a registered built-in function");
 }
 
 }  // namespace
